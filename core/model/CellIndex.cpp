@@ -1,0 +1,63 @@
+#include "model/CellIndex.h"
+
+namespace tessaland {
+
+void CellIndex::grow() {
+  std::vector<Slot> old;
+  old.swap(slots_);
+  slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{EMPTY_KEY, -1});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.key == EMPTY_KEY) continue;
+    std::size_t i = hashOf(s.key) & mask;
+    while (slots_[i].key != EMPTY_KEY) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+}
+
+void CellIndex::put(Cell c, std::int32_t value) {
+  if ((used_ + 1) * 2 > slots_.size()) grow();
+  const std::uint64_t key = keyOf(c);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hashOf(key) & mask;
+  while (slots_[i].key != EMPTY_KEY) {
+    if (slots_[i].key == key) {
+      slots_[i].value = value;
+      return;
+    }
+    i = (i + 1) & mask;
+  }
+  slots_[i] = Slot{key, value};
+  ++used_;
+}
+
+// Linear probing without tombstones: later entries of the probe run move back
+// into the freed slot when their home allows it.
+void CellIndex::erase(Cell c) {
+  if (slots_.empty()) return;
+  const std::uint64_t key = keyOf(c);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hashOf(key) & mask;
+  while (slots_[i].key != key) {
+    if (slots_[i].key == EMPTY_KEY) return;
+    i = (i + 1) & mask;
+  }
+  slots_[i].key = EMPTY_KEY;
+  --used_;
+  for (std::size_t j = (i + 1) & mask; slots_[j].key != EMPTY_KEY; j = (j + 1) & mask) {
+    const std::size_t home = hashOf(slots_[j].key) & mask;
+    const bool reachable = (i <= j) ? (home > i && home <= j) : (home > i || home <= j);
+    if (!reachable) {
+      slots_[i] = slots_[j];
+      slots_[j].key = EMPTY_KEY;
+      i = j;
+    }
+  }
+}
+
+void CellIndex::clear() {
+  slots_.clear();
+  used_ = 0;
+}
+
+}  // namespace tessaland

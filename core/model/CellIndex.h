@@ -1,0 +1,54 @@
+#pragma once
+// A small open-addressing map from board cell to a non-negative number (a
+// position in some list). The board and the traversals use it so that cell
+// lookups do not scan lists; it copies cheaply and never allocates per lookup.
+
+#include <cstdint>
+#include <vector>
+
+#include "util/Cell.h"
+
+namespace tessaland {
+
+class CellIndex {
+ public:
+  // The number stored for the cell, or -1.
+  std::int32_t find(Cell c) const {
+    if (slots_.empty()) return -1;
+    const std::uint64_t key = keyOf(c);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
+      const Slot& s = slots_[i];
+      if (s.key == key) return s.value;
+      if (s.key == EMPTY_KEY) return -1;
+    }
+  }
+  // Sets the number for the cell (value >= 0), adding the cell if new.
+  void put(Cell c, std::int32_t value);
+  void erase(Cell c);
+  void clear();
+  std::size_t size() const { return used_; }
+
+ private:
+  struct Slot {
+    std::uint64_t key;
+    std::int32_t value;
+  };
+  static constexpr std::uint64_t EMPTY_KEY = ~std::uint64_t{0};
+  static std::uint64_t keyOf(Cell c) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.x)) << 32) |
+           static_cast<std::uint32_t>(c.y);
+  }
+  static std::size_t hashOf(std::uint64_t key) {
+    key ^= key >> 33;
+    key *= 0xff51afd7ed558ccdULL;
+    key ^= key >> 33;
+    return static_cast<std::size_t>(key);
+  }
+  void grow();
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace tessaland

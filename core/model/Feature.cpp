@@ -1,0 +1,98 @@
+#include "model/Feature.h"
+
+namespace tessaland {
+
+namespace {
+
+constexpr std::array<std::string_view, FEATURE_CODE_COUNT> CODE_TEXTS = {
+    "N", "R", "RE", "F", "FC", "FM", "C", "C2"};
+
+std::size_t idx(Feature f) { return static_cast<std::size_t>(f); }
+
+}  // namespace
+
+std::string_view featureCodeText(Feature code) { return CODE_TEXTS[idx(code)]; }
+
+std::optional<Feature> featureFromText(std::string_view text) {
+  for (std::size_t i = 0; i < CODE_TEXTS.size(); ++i) {
+    if (CODE_TEXTS[i] == text) return static_cast<Feature>(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<TileFeature> tileFeatureInfo(Feature code) {
+  switch (code) {
+    case Feature::R: return TileFeature{Feature::R, false, false, 0, 2};
+    case Feature::RE: return TileFeature{Feature::RE, false, true, 0, 2};
+    case Feature::F: return TileFeature{Feature::F, true, false, 5, 2};
+    case Feature::FC: return TileFeature{Feature::FC, true, true, 5, 2};
+    case Feature::FM: return TileFeature{Feature::FM, true, false, 5, 4};
+    case Feature::C: return TileFeature{Feature::C, false, false, 0, 2};
+    case Feature::C2: return TileFeature{Feature::C2, false, false, 0, 4};
+    case Feature::N: break;
+  }
+  return std::nullopt;
+}
+
+const std::vector<Feature>& bindingsOf(Feature code) {
+  static const std::vector<Feature> ROADS = {Feature::R, Feature::RE};
+  static const std::vector<Feature> FIELDS = {Feature::F, Feature::FC, Feature::FM};
+  static const std::vector<Feature> CLOISTERS = {Feature::C, Feature::C2};
+  static const std::vector<Feature> NOTHING = {Feature::N};
+  switch (code) {
+    case Feature::R:
+    case Feature::RE: return ROADS;
+    case Feature::F:
+    case Feature::FC:
+    case Feature::FM: return FIELDS;
+    case Feature::C:
+    case Feature::C2: return CLOISTERS;
+    case Feature::N: break;
+  }
+  return NOTHING;
+}
+
+int completionMultiplier(Feature code) {
+  switch (code) {
+    case Feature::F:
+    case Feature::FC:
+    case Feature::FM: return 2;
+    case Feature::N: return 0;
+    default: return 1;
+  }
+}
+
+namespace detail {
+
+const BindTable& bindTable() {
+  static const BindTable table = [] {
+    BindTable t;
+    auto lists = [](Feature a, Feature b) {
+      for (Feature f : bindingsOf(a)) {
+        if (f == b) return true;
+      }
+      return false;
+    };
+    for (std::size_t a = 0; a < FEATURE_CODE_COUNT; ++a) {
+      for (std::size_t b = 0; b < FEATURE_CODE_COUNT; ++b) {
+        const auto fa = static_cast<Feature>(a);
+        const auto fb = static_cast<Feature>(b);
+        const bool na = fa == Feature::N;
+        const bool nb = fb == Feature::N;
+        if (na && nb) {
+          t.joins[a][b] = true;
+        } else if (na != nb) {
+          t.joins[a][b] = false;
+        } else {
+          t.joins[a][b] = lists(fa, fb) && lists(fb, fa);
+        }
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace detail
+
+}  // namespace tessaland

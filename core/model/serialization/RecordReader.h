@@ -1,0 +1,23 @@
+#pragma once
+// Strict field readers for records that come from outside. Each throws a
+// RecordError naming the field when it is missing or of the wrong type.
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "model/serialization/RecordError.h"
+
+namespace tessaland::record {
+
+const nlohmann::json& field(const nlohmann::json& obj, const char* name, const char* where);
+const nlohmann::json& objectField(const nlohmann::json& obj, const char* name, const char* where);
+// A whole number that fits an int (2.0 is taken, 2.5 is not).
+int intField(const nlohmann::json& obj, const char* name, const char* where);
+int intFieldIn(const nlohmann::json& obj, const char* name, const char* where, int lo, int hi);
+bool boolField(const nlohmann::json& obj, const char* name, const char* where);
+std::string stringField(const nlohmann::json& obj, const char* name, const char* where);
+void requireObject(const nlohmann::json& obj, const char* where);
+// Reads a value as a whole number that fits an int.
+int asInt(const nlohmann::json& v, const std::string& what);
+
+}  // namespace tessaland::record

@@ -1,0 +1,169 @@
+#include "rules/Scoring.h"
+
+#include <algorithm>
+
+#include "model/Region.h"
+#include "rules/QuadCalc.h"
+#include "rules/RegionCalc.h"
+
+namespace tessaland {
+
+void TallyLedger::addScore(int playerID, int points) {
+  for (auto& s : seats_) {
+    if (s.playerID == playerID) s.score += points;
+  }
+}
+
+void TallyLedger::returnFarmer(int playerID) {
+  for (auto& s : seats_) {
+    if (s.playerID == playerID) s.numFarmers += 1;
+  }
+}
+
+namespace {
+
+using Awarded = std::vector<const Meeple*>;
+
+// True when every meeple of the list was awarded already; an empty list never
+// counts as awarded.
+bool allAwarded(const Awarded& awarded, const MeepleList& list) {
+  if (list.empty()) return false;
+  return std::all_of(list.begin(), list.end(), [&](const MeeplePtr& m) {
+    return std::find(awarded.begin(), awarded.end(), m.get()) != awarded.end();
+  });
+}
+
+void remember(Awarded& awarded, const MeepleList& list) {
+  for (const auto& m : list) awarded.push_back(m.get());
+}
+
+// The majority of the feature's meeples wins the full points; ties share
+// nothing and each tied player gets them all. At end of turn the meeples go
+// back to their owners, after their records are taken.
+void award(int points, const MeepleList& meeples, const std::vector<Cell>& cells, bool returnMeeples,
+           ScoreLedger& ledger, std::vector<ScoreAnimation>& out) {
+  if (meeples.empty()) return;
+  struct Count {
+    int playerID;
+    int n;
+  };
+  std::vector<Count> counts;
+  int highest = 0;
+  Cell center;
+  std::vector<MeepleRaw> raws;
+  raws.reserve(meeples.size());
+  for (const MeeplePtr& m : meeples) {
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const Count& c) { return c.playerID == m->playerID; });
+    if (it == counts.end()) {
+      counts.push_back(Count{m->playerID, 0});
+      it = counts.end() - 1;
+    }
+    highest = std::max(highest, ++it->n);
+    if (m->parentTile != nullptr) center = m->parentTile->indexes;
+    raws.push_back(m->getRaw());
+    if (returnMeeples) {
+      ledger.returnFarmer(m->playerID);
+      if (m->parentTile != nullptr) m->parentTile->removeModelMeeple();
+    }
+  }
+  for (std::size_t seat = 0; seat < ledger.seatCount(); ++seat) {
+    const int id = ledger.seatPlayerID(seat);
+    auto it = std::find_if(counts.begin(), counts.end(), [&](const Count& c) { return c.playerID == id; });
+    if (it == counts.end() || it->n != highest) continue;
+    ledger.addScore(id, points);
+    out.push_back(ScoreAnimation{cells, points, center, id, raws});
+  }
+}
+
+// A cloister's or windmill's block: its own cell, then the eight around it.
+std::vector<Cell> blockCells(Cell c) {
+  std::vector<Cell> cells{c};
+  for (const Cell& n : ringAround(c)) cells.push_back(n);
+  return cells;
+}
+
+bool ringFull(const Board& board, Cell c) {
+  for (const Cell& n : ringAround(c)) {
+    if (board.at(n) == nullptr) return false;
+  }
+  return true;
+}
+
+const std::vector<Cell>& awardCells(const RegionCalc& calc) {
+  return calc.getCompletedTilePoints().empty() ? calc.getInCompletedTilePoints()
+                                               : calc.getCompletedTilePoints();
+}
+
+}  // namespace
+
+void calcEndTurn(const Board& board, Tile* placed, ScoreLedger& ledger,
+                 std::vector<ScoreAnimation>& animationData) {
+  const Cell cell = placed->indexes;
+  RegionCalc calc;
+  for (int s = 0; s < 5; ++s) calc.traverseRegion(board, placed, s);
+
+  // A region reached from two sides of the tile is scored once.
+  Awarded awarded;
+  for (int s = 0; s < 5; ++s) {
+    if (!calc.getRegionCompletion(cell, s)) continue;
+    const MeepleList& list = calc.meepleList(cell, s);
+    if (allAwarded(awarded, list)) continue;
+    award(calc.getScoreOfRegion(cell, s), list, awardCells(calc), true, ledger, animationData);
+    remember(awarded, list);
+  }
+
+  // The first cloister or windmill around the tile that this tile finished.
+  for (const Cell& n : ringAround(cell)) {
+    Tile* t = board.at(n);
+    if (t == nullptr) continue;
+    calc.traverseRegion(board, t, Region::CENTER);
+    if (calc.getRegionCompletion(n, Region::CENTER)) {
+      award(calc.getScoreOfRegion(n, Region::CENTER), calc.meepleList(n, Region::CENTER),
+            blockCells(n), true, ledger, animationData);
+      break;
+    }
+  }
+
+  // Any other cloister or windmill finished in the same turn: each farmer
+  // still standing on a full block scores alone.
+  for (const TilePtr& t : board.tiles()) {
+    if (!t->meeple || t->meeple->regionOnTile != Region::CENTER) continue;
+    if (!isCloisterPic(t->picID) && !isWindmillPic(t->picID)) continue;
+    if (!ringFull(board, t->indexes)) continue;
+    const Feature code = isWindmillPic(t->picID) ? Feature::C2 : Feature::C;
+    const int points = tileFeatureInfo(code)->pointValue * 9;
+    const MeepleList alone{t->meeple};
+    award(points, alone, blockCells(t->indexes), true, ledger, animationData);
+  }
+}
+
+void calcEndGame(const Board& board, ScoreLedger& ledger, std::vector<ScoreAnimation>& animationData) {
+  Awarded awarded;
+  for (const TilePtr& t : board.tiles()) {
+    if (!t->meeple) continue;
+    const Meeple& m = *t->meeple;
+    const Cell cell = t->indexes;
+    if (m.regionOnTile > -1) {
+      RegionCalc calc(true);
+      calc.traverseRegion(board, t.get(), m.regionOnTile);
+      const MeepleList& list = calc.meepleList(cell, m.regionOnTile);
+      if (allAwarded(awarded, list)) continue;
+      if (m.regionOnTile == Region::CENTER && isWindmillPic(t->picID) && !ringFull(board, cell)) {
+        continue;
+      }
+      award(calc.getScoreOfRegion(cell, m.regionOnTile), list, awardCells(calc), false, ledger,
+            animationData);
+      remember(awarded, list);
+    } else if (m.quadrantOnTile > -1) {
+      QuadCalc farms;
+      farms.traverseQuadrant(board, t.get(), m.quadrantOnTile);
+      const MeepleList& list = farms.getMeepleList(cell, m.quadrantOnTile);
+      if (allAwarded(awarded, list)) continue;
+      award(farms.getNumCastles(cell, m.quadrantOnTile), list, farms.getQuadTilePoints(), false,
+            ledger, animationData);
+      remember(awarded, list);
+    }
+  }
+}
+
+}  // namespace tessaland
