@@ -1,0 +1,140 @@
+#include "server/GameState.h"
+
+#include <set>
+
+#include "model/TileCatalogue.h"
+#include "model/serialization/RecordReader.h"
+#include "server/CommandNames.h"
+
+namespace tessaland {
+
+using nlohmann::json;
+
+namespace {
+
+const char* const WHERE = "saved game";
+
+const json& listField(const json& j, const char* name) {
+  const json& v = record::field(j, name, WHERE);
+  if (!v.is_array()) throw RecordError(std::string(WHERE) + "." + name + " is not a list");
+  return v;
+}
+
+std::vector<int> intList(const json& j, const char* name) {
+  std::vector<int> out;
+  for (const auto& v : listField(j, name)) out.push_back(record::asInt(v, std::string(name) + " entry"));
+  return out;
+}
+
+std::vector<std::string> textList(const json& j, const char* name) {
+  std::vector<std::string> out;
+  for (const auto& v : listField(j, name)) {
+    if (!v.is_string()) throw RecordError(std::string(name) + " holds an entry that is not a text");
+    out.push_back(v.get<std::string>());
+  }
+  return out;
+}
+
+TileServerSerialize readTile(const json& v, const std::string& what) {
+  try {
+    return v.get<TileServerSerialize>();
+  } catch (const RecordError& e) {
+    throw RecordError(what + ": " + e.what());
+  }
+}
+
+void requireLoose(const TileServerSerialize& t, const std::string& what) {
+  if (t.indexes.x != -999 || t.indexes.y != -999) throw RecordError(what + " stands on a cell");
+  if (t.rotation != 0) throw RecordError(what + " is turned");
+  if (t.meeple) throw RecordError(what + " carries a piece");
+}
+
+}  // namespace
+
+void to_json(json& j, const GameState& s) {
+  j = json{{fld::PLAYERS, s.players},
+           {fld::SELF_ID, s.selfID},
+           {fld::RANDOM_PLAYERS_ORDER, s.randomPlayersOrder},
+           {fld::CURRENT_PLAYER_INDEX, s.currentPlayerIndex},
+           {fld::PLACES, s.places},
+           {fld::CURRENT_PLAYER_ID, s.currentPlayerID},
+           {fld::IS_PASS_TO_PLAYER, s.isPassToPlayer},
+           {fld::GAME_TYPE, s.gameType},
+           {fld::TILES_BAG, s.tilesBag},
+           {fld::TILES_BOARD, s.tilesBoard},
+           {fld::CURRENT_TILE, s.currentTile ? json(*s.currentTile) : json(nullptr)},
+           {fld::START_TILE_INDEX, s.startTileIndex},
+           {fld::PLAYER_COLORS, s.playerColors},
+           {fld::NUM_FARMERS, s.numFarmers},
+           {fld::NUM_TRACTORS, s.numTractors},
+           {fld::TIME_TO_THINK, s.timeToThink},
+           {fld::ROBOT_LEVELS, s.robotLevels}};
+}
+
+void from_json(const json& j, GameState& s) {
+  record::requireObject(j, WHERE);
+  GameState r;
+
+  const json& players = listField(j, fld::PLAYERS);
+  std::set<int> ids;
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    try {
+      r.players.push_back(players[i].get<PlayerRecord>());
+    } catch (const RecordError& e) {
+      throw RecordError("player " + std::to_string(i) + ": " + e.what());
+    }
+    if (!ids.insert(r.players.back().id).second) {
+      throw RecordError("two seats have the id " + std::to_string(r.players.back().id));
+    }
+  }
+  if (r.players.size() > static_cast<std::size_t>(MAX_PLAYERS)) throw RecordError("more than 5 seats");
+
+  r.selfID = record::intField(j, fld::SELF_ID, WHERE);
+  r.randomPlayersOrder = intList(j, fld::RANDOM_PLAYERS_ORDER);
+  r.places = intList(j, fld::PLACES);
+  for (int id : r.places) {
+    if (!ids.count(id)) throw RecordError("the turn order names the unknown seat " + std::to_string(id));
+  }
+  r.currentPlayerIndex = record::intField(j, fld::CURRENT_PLAYER_INDEX, WHERE);
+  r.currentPlayerID = record::intField(j, fld::CURRENT_PLAYER_ID, WHERE);
+  r.isPassToPlayer = record::boolField(j, fld::IS_PASS_TO_PLAYER, WHERE);
+  r.gameType = record::stringField(j, fld::GAME_TYPE, WHERE);
+
+  std::set<int> tileIds;
+  auto claimId = [&](const TileServerSerialize& t, const std::string& what) {
+    if (!tileIds.insert(t.id).second) throw RecordError(what + " reuses tile id " + std::to_string(t.id));
+  };
+  const json& bag = listField(j, fld::TILES_BAG);
+  for (std::size_t i = 0; i < bag.size(); ++i) {
+    const std::string what = "bag tile " + std::to_string(i);
+    r.tilesBag.push_back(readTile(bag[i], what));
+    requireLoose(r.tilesBag.back(), what);
+    claimId(r.tilesBag.back(), what);
+  }
+  const json& board = listField(j, fld::TILES_BOARD);
+  std::set<std::pair<int, int>> cells;
+  for (std::size_t i = 0; i < board.size(); ++i) {
+    const std::string what = "board tile " + std::to_string(i);
+    r.tilesBoard.push_back(readTile(board[i], what));
+    const auto& t = r.tilesBoard.back();
+    if (t.indexes.x <= -999 || t.indexes.y <= -999) throw RecordError(what + " is not on a cell");
+    if (!cells.insert({t.indexes.x, t.indexes.y}).second) {
+      throw RecordError(what + " shares its cell with another tile");
+    }
+    claimId(t, what);
+  }
+  if (auto it = j.find(fld::CURRENT_TILE); it != j.end() && !it->is_null()) {
+    r.currentTile = readTile(*it, "the drawn tile");
+    requireLoose(*r.currentTile, "the drawn tile");
+    claimId(*r.currentTile, "the drawn tile");
+  }
+  r.startTileIndex = record::intFieldIn(j, fld::START_TILE_INDEX, WHERE, 0, TILE_KINDS - 1);
+  r.playerColors = textList(j, fld::PLAYER_COLORS);
+  r.numFarmers = record::intFieldIn(j, fld::NUM_FARMERS, WHERE, 0, 1000);
+  r.numTractors = record::intFieldIn(j, fld::NUM_TRACTORS, WHERE, 0, 1000);
+  r.timeToThink = record::intField(j, fld::TIME_TO_THINK, WHERE);
+  r.robotLevels = textList(j, fld::ROBOT_LEVELS);
+  s = std::move(r);
+}
+
+}  // namespace tessaland

@@ -1,0 +1,248 @@
+#include "HeadlessDriver.h"
+
+#include <array>
+
+#include "model/serialization/RecordReader.h"
+#include "server/CommandNames.h"
+#include "text/Texts.h"
+
+namespace tessaland {
+
+using nlohmann::json;
+
+namespace {
+
+const std::array<const char*, 5> SEAT_COLORS = {"blue", "red", "green", "purple", "yellow"};
+
+std::string textOf(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+}  // namespace
+
+// Prints what the server sends to the person's client, stamped with the
+// virtual time at which it was sent.
+class HeadlessDriver::Client final : public CommandReceiver {
+ public:
+  Client(Output& out, Scheduler& clock) : out_(out), clock_(clock) {}
+  void handleCommand(const std::string& name, const json& data) override {
+    out_("{\"t\":" + std::to_string(clock_.nowMs()) + ",\"name\":" + textOf(json(name)) +
+         ",\"data\":" + textOf(data) + "}");
+  }
+  void passTo(int id) {
+    out_("{\"t\":" + std::to_string(clock_.nowMs()) + ",\"passTo\":" + std::to_string(id) + "}");
+  }
+
+ private:
+  Output& out_;
+  Scheduler& clock_;
+};
+
+struct HeadlessDriver::Game {
+  VirtualScheduler clock;
+  std::unique_ptr<SeededRandom> random;
+  std::unique_ptr<Client> client;
+  std::unique_ptr<RobotSeats> seats;
+  std::unique_ptr<SinglePlayerController> server;
+  ~Game() {
+    if (server) server->leave();
+  }
+};
+
+HeadlessDriver::HeadlessDriver(Output out) : out_(std::move(out)) {}
+
+HeadlessDriver::~HeadlessDriver() = default;
+
+SinglePlayerController* HeadlessDriver::game() { return game_ ? game_->server.get() : nullptr; }
+
+void HeadlessDriver::error(const std::string& what) { out_(json{{"error", what}}.dump()); }
+
+std::unique_ptr<HeadlessDriver::Game> HeadlessDriver::makeGame(std::uint64_t seed) {
+  auto g = std::make_unique<Game>();
+  g->random = std::make_unique<SeededRandom>(seed);
+  g->client = std::make_unique<Client>(out_, g->clock);
+  return g;
+}
+
+void HeadlessDriver::replaceGame(std::unique_ptr<Game> game) { game_ = std::move(game); }
+
+void HeadlessDriver::handleLine(const std::string& line) {
+  if (line.size() > MAX_LINE_BYTES) {
+    error("line too long");
+    return;
+  }
+  if (line.find_first_not_of(" \t\r") == std::string::npos) return;
+  json j;
+  try {
+    j = json::parse(line);
+  } catch (const json::exception& e) {
+    error(std::string("invalid JSON: ") + e.what());
+    return;
+  }
+  if (!j.is_object()) {
+    error("a line must be a JSON object");
+    return;
+  }
+  auto c = j.find("cmd");
+  if (c == j.end() || !c->is_string()) {
+    error("missing \"cmd\"");
+    return;
+  }
+  const std::string name = c->get<std::string>();
+  try {
+    if (name == "new") {
+      cmdNew(j);
+    } else if (name == "restore") {
+      cmdRestore(j);
+    } else if (name == "send") {
+      cmdSend(j);
+    } else if (name == "advance") {
+      cmdAdvance(j);
+    } else if (name == "run") {
+      cmdRun();
+    } else if (name == "save") {
+      cmdSave();
+    } else {
+      error("unknown cmd \"" + name + "\"");
+    }
+  } catch (const RecordError& e) {
+    error(e.what());
+  } catch (const std::exception& e) {
+    error(std::string("cannot do that: ") + e.what());
+  }
+}
+
+namespace {
+
+std::uint64_t readSeed(const json& j) {
+  auto it = j.find("seed");
+  if (it == j.end()) return 0;
+  if (it->is_number_unsigned()) return it->get<std::uint64_t>();
+  if (it->is_number_integer()) return static_cast<std::uint64_t>(it->get<std::int64_t>());
+  throw RecordError("seed is not a whole number");
+}
+
+}  // namespace
+
+void HeadlessDriver::cmdNew(const json& j) {
+  const std::string mode = record::stringField(j, "mode", "new");
+  if (mode != "solo" && mode != "pass") throw RecordError("mode must be \"solo\" or \"pass\"");
+  const bool pass = mode == "pass";
+  const int players = record::intFieldIn(j, "players", "new", 2, 5);
+  const std::uint64_t seed = readSeed(j);
+
+  std::vector<std::string> names;
+  if (auto it = j.find("names"); it != j.end()) {
+    if (!it->is_array()) throw RecordError("names is not a list");
+    for (const auto& n : *it) {
+      if (!n.is_string()) throw RecordError("names holds an entry that is not a text");
+      names.push_back(n.get<std::string>());
+    }
+  }
+  std::vector<std::string> levels;
+  if (auto it = j.find("levels"); it != j.end()) {
+    if (!it->is_array()) throw RecordError("levels is not a list");
+    for (const auto& l : *it) {
+      if (!l.is_string()) throw RecordError("levels holds an entry that is not a text");
+      levels.push_back(l.get<std::string>());
+    }
+  }
+  if (!pass) {
+    throw RecordError("solo games need the robot players, which this build does not have yet");
+  }
+
+  // Seat names as the set-up screen gives them unless the line names them:
+  // "Player 1".."Player 5" for pass-to-player, "Player", "Robot 1".. solo.
+  SinglePlayerServer::playerNames.clear();
+  std::vector<std::string> seatNames;
+  for (int seat = 0; seat < players; ++seat) {
+    const auto s = static_cast<std::size_t>(seat);
+    if (s < names.size()) {
+      seatNames.push_back(names[s]);
+    } else if (pass) {
+      seatNames.push_back(SinglePlayerServer::playerNameForSeat(s));
+    } else {
+      seatNames.push_back(seat == 0 ? Texts::inst().get("Player")
+                                    : Texts::inst().get("Robot") + " " + std::to_string(seat));
+    }
+  }
+  SinglePlayerServer::playerNames = seatNames;
+  if (!pass) SinglePlayerServer::robotLevels = levels;
+  std::vector<std::string> colors(SEAT_COLORS.begin(), SEAT_COLORS.begin() + players);
+
+  auto g = makeGame(seed);
+  g->server = std::make_unique<SinglePlayerController>(g->clock, *g->random, pass, g->client.get(), players,
+                                                       4, 3, SinglePlayerServer::GAME_TYPE_STANDARD, colors);
+  Client* client = g->client.get();
+  if (pass) g->server->passClientHandler = [client](int id) { client->passTo(id); };
+  replaceGame(std::move(g));
+  game_->server->startGame();
+}
+
+void HeadlessDriver::cmdRestore(const json& j) {
+  auto it = j.find("save");
+  if (it == j.end()) throw RecordError("missing field restore.save");
+  json record = *it;
+  if (record.is_string()) {
+    try {
+      record = json::parse(record.get<std::string>());
+    } catch (const json::exception& e) {
+      throw RecordError(std::string("restore.save is not JSON: ") + e.what());
+    }
+  }
+  record::requireObject(record, "restore.save");
+  const std::uint64_t seed = readSeed(j);
+  // The server is built from the record's own supplies and colours.
+  GameState state;
+  try {
+    state = record.get<GameState>();
+  } catch (const RecordError& e) {
+    throw RecordError(std::string("not a saved game: ") + e.what());
+  }
+  if (!state.isPassToPlayer) {
+    bool robots = false;
+    for (const auto& p : state.players) robots = robots || p.isRobot();
+    if (robots) throw RecordError("solo games need the robot players, which this build does not have yet");
+  }
+  auto g = makeGame(seed);
+  g->server = std::make_unique<SinglePlayerController>(g->clock, *g->random, state.isPassToPlayer,
+                                                       g->client.get(), 0, state.numFarmers,
+                                                       state.numTractors, state.gameType, state.playerColors);
+  Client* client = g->client.get();
+  if (state.isPassToPlayer) g->server->passClientHandler = [client](int id) { client->passTo(id); };
+  const std::string problem = g->server->restoreGame(record);
+  if (!problem.empty()) throw RecordError(problem);
+  replaceGame(std::move(g));
+}
+
+void HeadlessDriver::cmdSend(const json& j) {
+  if (!game_) throw RecordError("no game: start one with \"new\" or \"restore\"");
+  const int from = record::intField(j, "from", "send");
+  const std::string name = record::stringField(j, "name", "send");
+  json data = json::object();
+  if (auto it = j.find("data"); it != j.end() && !it->is_null()) {
+    if (!it->is_object()) throw RecordError("send.data is not an object");
+    data = *it;
+  }
+  game_->server->handleCommand(from, name, data);
+}
+
+void HeadlessDriver::cmdAdvance(const json& j) {
+  if (!game_) throw RecordError("no game: start one with \"new\" or \"restore\"");
+  auto it = j.find("ms");
+  if (it == j.end() || !it->is_number()) throw RecordError("advance needs a number \"ms\"");
+  const double ms = it->get<double>();
+  if (!(ms >= 0)) throw RecordError("advance.ms must not be negative");
+  game_->clock.advance(ms > 1e15 ? static_cast<std::int64_t>(1e15) : static_cast<std::int64_t>(ms));
+}
+
+void HeadlessDriver::cmdRun() {
+  if (!game_) throw RecordError("no game: start one with \"new\" or \"restore\"");
+  if (!game_->clock.runUntilIdle(RUN_FIRING_LIMIT)) error("timers still pending after the run limit");
+}
+
+void HeadlessDriver::cmdSave() {
+  if (!game_) throw RecordError("no game: start one with \"new\" or \"restore\"");
+  out_("{\"t\":" + std::to_string(game_->clock.nowMs()) + ",\"save\":" + textOf(json(game_->server->save())) +
+       "}");
+}
+
+}  // namespace tessaland
