@@ -5,12 +5,12 @@ namespace tessaland {
 void CellIndex::grow() {
   std::vector<Slot> old;
   old.swap(slots_);
-  slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{EMPTY_KEY, -1});
+  slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{0, -1, false});
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {
-    if (s.key == EMPTY_KEY) continue;
+    if (!s.used) continue;
     std::size_t i = hashOf(s.key) & mask;
-    while (slots_[i].key != EMPTY_KEY) i = (i + 1) & mask;
+    while (slots_[i].used) i = (i + 1) & mask;
     slots_[i] = s;
   }
 }
@@ -20,14 +20,14 @@ void CellIndex::put(Cell c, std::int32_t value) {
   const std::uint64_t key = keyOf(c);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hashOf(key) & mask;
-  while (slots_[i].key != EMPTY_KEY) {
+  while (slots_[i].used) {
     if (slots_[i].key == key) {
       slots_[i].value = value;
       return;
     }
     i = (i + 1) & mask;
   }
-  slots_[i] = Slot{key, value};
+  slots_[i] = Slot{key, value, true};
   ++used_;
 }
 
@@ -38,18 +38,18 @@ void CellIndex::erase(Cell c) {
   const std::uint64_t key = keyOf(c);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hashOf(key) & mask;
-  while (slots_[i].key != key) {
-    if (slots_[i].key == EMPTY_KEY) return;
+  while (!slots_[i].used || slots_[i].key != key) {
+    if (!slots_[i].used) return;
     i = (i + 1) & mask;
   }
-  slots_[i].key = EMPTY_KEY;
+  slots_[i].used = false;
   --used_;
-  for (std::size_t j = (i + 1) & mask; slots_[j].key != EMPTY_KEY; j = (j + 1) & mask) {
+  for (std::size_t j = (i + 1) & mask; slots_[j].used; j = (j + 1) & mask) {
     const std::size_t home = hashOf(slots_[j].key) & mask;
     const bool reachable = (i <= j) ? (home > i && home <= j) : (home > i || home <= j);
     if (!reachable) {
       slots_[i] = slots_[j];
-      slots_[j].key = EMPTY_KEY;
+      slots_[j].used = false;
       i = j;
     }
   }

@@ -19,8 +19,8 @@ class CellIndex {
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = hashOf(key) & mask;; i = (i + 1) & mask) {
       const Slot& s = slots_[i];
+      if (!s.used) return -1;
       if (s.key == key) return s.value;
-      if (s.key == EMPTY_KEY) return -1;
     }
   }
   // Sets the number for the cell (value >= 0), adding the cell if new.
@@ -30,11 +30,13 @@ class CellIndex {
   std::size_t size() const { return used_; }
 
  private:
+  // Every 64-bit key is some cell ((-1, -1) is all ones), so emptiness needs
+  // its own flag; it fits in the slot's padding.
   struct Slot {
     std::uint64_t key;
     std::int32_t value;
+    bool used;
   };
-  static constexpr std::uint64_t EMPTY_KEY = ~std::uint64_t{0};
   static std::uint64_t keyOf(Cell c) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.x)) << 32) |
            static_cast<std::uint32_t>(c.y);

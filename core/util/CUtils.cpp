@@ -45,8 +45,8 @@ bool CUtils::isValidEmail(const std::string& text) {
 
 std::string CUtils::getTimeStampString() {
   const std::tm tm = UtilsAPI::localTime(UtilsAPI::now());
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%02d:%02d", tm.tm_hour % 100, tm.tm_min % 100);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", tm.tm_hour, tm.tm_min);
   return buf;
 }
 

@@ -1,7 +1,6 @@
 #include "util/UtilsAPI.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
 

@@ -1,0 +1,16 @@
+#pragma once
+// Readable failure messages for the model's small value types.
+
+#include <ostream>
+
+#include "model/Feature.h"
+#include "model/Point.h"
+#include "util/Cell.h"
+
+namespace tessaland {
+
+inline void PrintTo(Feature f, std::ostream* os) { *os << featureCodeText(f); }
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << "," << p.y << ")"; }
+inline void PrintTo(const Cell& c, std::ostream* os) { *os << "[" << c.x << "," << c.y << "]"; }
+
+}  // namespace tessaland
