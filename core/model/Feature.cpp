@@ -62,37 +62,5 @@ int completionMultiplier(Feature code) {
   }
 }
 
-namespace detail {
-
-const BindTable& bindTable() {
-  static const BindTable table = [] {
-    BindTable t;
-    auto lists = [](Feature a, Feature b) {
-      for (Feature f : bindingsOf(a)) {
-        if (f == b) return true;
-      }
-      return false;
-    };
-    for (std::size_t a = 0; a < FEATURE_CODE_COUNT; ++a) {
-      for (std::size_t b = 0; b < FEATURE_CODE_COUNT; ++b) {
-        const auto fa = static_cast<Feature>(a);
-        const auto fb = static_cast<Feature>(b);
-        const bool na = fa == Feature::N;
-        const bool nb = fb == Feature::N;
-        if (na && nb) {
-          t.joins[a][b] = true;
-        } else if (na != nb) {
-          t.joins[a][b] = false;
-        } else {
-          t.joins[a][b] = lists(fa, fb) && lists(fb, fa);
-        }
-      }
-    }
-    return t;
-  }();
-  return table;
-}
-
-}  // namespace detail
 
 }  // namespace tessaland

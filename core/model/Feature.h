@@ -41,17 +41,26 @@ const std::vector<Feature>& bindingsOf(Feature code);
 // has no entry.
 int completionMultiplier(Feature code);
 
-namespace detail {
-struct BindTable {
-  std::array<std::array<bool, FEATURE_CODE_COUNT>, FEATURE_CODE_COUNT> joins{};
-};
-const BindTable& bindTable();
-}  // namespace detail
+// The family of a code: 0 nothing, 1 road, 2 field, 3 cloister or windmill.
+// BINDINGS lists whole families (every road code joins every road code, and
+// so on), so two codes join exactly when they are of one family; a test
+// holds this against the BINDINGS lists.
+constexpr int featureFamily(Feature code) {
+  switch (code) {
+    case Feature::R:
+    case Feature::RE: return 1;
+    case Feature::F:
+    case Feature::FC:
+    case Feature::FM: return 2;
+    case Feature::C:
+    case Feature::C2: return 3;
+    case Feature::N: break;
+  }
+  return 0;
+}
 
 // Whether two codes may meet across an edge or belong together on one tile:
 // both "N", or each listed in the other's BINDINGS.
-inline bool featuresBindCodes(Feature a, Feature b) {
-  return detail::bindTable().joins[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-}
+constexpr bool featuresBindCodes(Feature a, Feature b) { return featureFamily(a) == featureFamily(b); }
 
 }  // namespace tessaland

@@ -1,6 +1,7 @@
 #include "rules/Placement.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tessaland {
 
@@ -20,32 +21,46 @@ bool checkCompatibility(const Board& board, const SideCodes& codes, int x, int y
   return true;
 }
 
+namespace {
+
+std::array<std::uint8_t, 4> packedTurns(const Tile& tile) {
+  std::array<std::uint8_t, 4> packed{};
+  for (int r = 0; r < 4; ++r) {
+    packed[static_cast<std::size_t>(r)] = Board::packFamilies(turnedCodes(tile.features, r));
+  }
+  return packed;
+}
+
+}  // namespace
+
 // Walking every board tile's four neighbours in board order finds the empty
 // cells in exactly the order the board keeps them in openCells(), so the walk
-// runs over that list instead.
+// runs over that list instead; the board also keeps what each open cell's
+// neighbours demand, which is what checkCompatibility would look up.
 std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
-  std::vector<MarkerPoint> options;
   const auto& open = board.openCells();
-  std::vector<bool> listed(open.size(), false);
+  const auto& demands = board.openDemands();
+  const auto packed = packedTurns(tile);
+  std::vector<MarkerPoint> options;
+  options.reserve(open.size());
+  std::vector<std::uint8_t> listed(open.size(), 0);
   for (int r = 0; r < 4; ++r) {
-    const SideCodes codes = turnedCodes(tile.features, r);
+    const std::uint8_t p = packed[static_cast<std::size_t>(r)];
     for (std::size_t i = 0; i < open.size(); ++i) {
-      if (listed[i]) continue;
-      if (checkCompatibility(board, codes, open[i].x, open[i].y)) {
-        listed[i] = true;
-        options.push_back(MarkerPoint{open[i].x, open[i].y, r});
-      }
+      if (listed[i] || ((demands[i].families ^ p) & demands[i].mask) != 0) continue;
+      listed[i] = 1;
+      options.push_back(MarkerPoint{open[i].x, open[i].y, r});
     }
   }
   return options;
 }
 
 bool hasValidPlacement(const Board& board, const Tile& tile) {
-  const auto& open = board.openCells();
-  for (int r = 0; r < 4; ++r) {
-    const SideCodes codes = turnedCodes(tile.features, r);
-    for (const Cell& c : open) {
-      if (checkCompatibility(board, codes, c.x, c.y)) return true;
+  const auto& demands = board.openDemands();
+  const auto packed = packedTurns(tile);
+  for (const auto& d : demands) {
+    for (std::uint8_t p : packed) {
+      if (((d.families ^ p) & d.mask) == 0) return true;
     }
   }
   return false;

@@ -1,6 +1,9 @@
 #include "rules/QuadCalc.h"
 
+#include <stdexcept>
+
 #include "model/Region.h"
+#include "rules/FarmEdges.h"
 
 namespace tessaland {
 
@@ -8,33 +11,47 @@ namespace {
 
 const MeepleList EMPTY_LIST;
 
-// For each quadrant, the two sides it may leave the tile by, in the order the
-// farm walks them, and the neighbour's quadrant it arrives in.
-struct Crossing {
-  int side;
-  int into;
-};
-constexpr std::array<std::array<Crossing, 2>, 4> CROSSINGS = {{
-    {{{Region::LEFT, Quadrant::TOP_RIGHT}, {Region::TOP, Quadrant::BOTTOM_LEFT}}},       // TOP_LEFT
-    {{{Region::RIGHT, Quadrant::TOP_LEFT}, {Region::TOP, Quadrant::BOTTOM_RIGHT}}},      // TOP_RIGHT
-    {{{Region::RIGHT, Quadrant::BOTTOM_LEFT}, {Region::BOTTOM, Quadrant::TOP_RIGHT}}},   // BOTTOM_RIGHT
-    {{{Region::LEFT, Quadrant::BOTTOM_RIGHT}, {Region::BOTTOM, Quadrant::TOP_LEFT}}},    // BOTTOM_LEFT
-}};
-
 }  // namespace
 
-const QuadCalc::CellRecord* QuadCalc::findRecord(Cell c) const {
-  const std::int32_t i = index_.find(c);
-  return i < 0 ? nullptr : &records_[static_cast<std::size_t>(i)];
+void QuadCalc::Store::reset() {
+  recordOf_.clear();
+  records_.clear();
+  for (std::size_t i = 0; i < listCount_; ++i) {
+    lists_[i].clear();
+    listCells_[i].clear();
+  }
+  listCount_ = 0;
+  visits_.clear();
+  cells_.clear();
 }
 
-QuadCalc::CellRecord& QuadCalc::recordAt(Cell c) {
-  const std::int32_t i = index_.find(c);
-  if (i >= 0) return records_[static_cast<std::size_t>(i)];
-  index_.put(c, static_cast<std::int32_t>(records_.size()));
-  records_.emplace_back();
-  cells_.push_back(c);
-  return records_.back();
+std::int32_t QuadCalc::newList() {
+  Store& st = *s_;
+  if (st.listCount_ == st.lists_.size()) {
+    st.lists_.emplace_back();
+    st.listCells_.emplace_back();
+  }
+  return static_cast<std::int32_t>(st.listCount_++);
+}
+
+const QuadCalc::CellRecord* QuadCalc::findRecord(Cell c) const {
+  if (board_ == nullptr) return nullptr;
+  const std::int32_t tile = board_->indexAt(c);
+  if (tile < 0 || static_cast<std::size_t>(tile) >= s_->recordOf_.size()) return nullptr;
+  const std::int32_t r = s_->recordOf_[static_cast<std::size_t>(tile)];
+  return r < 0 ? nullptr : &s_->records_[static_cast<std::size_t>(r)];
+}
+
+QuadCalc::CellRecord& QuadCalc::recordAt(std::int32_t tile) {
+  const auto t = static_cast<std::size_t>(tile);
+  if (t >= s_->recordOf_.size()) s_->recordOf_.resize(board_->size(), -1);
+  std::int32_t& r = s_->recordOf_[t];
+  if (r < 0) {
+    r = static_cast<std::int32_t>(s_->records_.size());
+    s_->records_.emplace_back();
+    s_->cells_.push_back(board_->tileAt(tile)->indexes);
+  }
+  return s_->records_[static_cast<std::size_t>(r)];
 }
 
 int QuadCalc::getNumCastles(Cell c, int quadrant) const {
@@ -47,34 +64,58 @@ const MeepleList& QuadCalc::getMeepleList(Cell c, int quadrant) const {
   if (quadrant < 0 || quadrant > 3) return EMPTY_LIST;
   const CellRecord* rec = findRecord(c);
   if (!rec || rec->meeples[static_cast<std::size_t>(quadrant)] < 0) return EMPTY_LIST;
-  return lists_[static_cast<std::size_t>(rec->meeples[static_cast<std::size_t>(quadrant)])];
+  return s_->lists_[static_cast<std::size_t>(rec->meeples[static_cast<std::size_t>(quadrant)])];
+}
+
+const std::vector<Cell>& QuadCalc::farmCells(Cell c, int quadrant) const {
+  static const std::vector<Cell> NONE;
+  if (quadrant < 0 || quadrant > 3) return NONE;
+  const CellRecord* rec = findRecord(c);
+  if (!rec || rec->meeples[static_cast<std::size_t>(quadrant)] < 0) return NONE;
+  return s_->listCells_[static_cast<std::size_t>(rec->meeples[static_cast<std::size_t>(quadrant)])];
+}
+
+// Each bordering field is traced once, the first time the farm meets it,
+// and counts when finished.
+int QuadCalc::farmValue() const {
+  int value = 0;
+  RegionCalc fields;
+  for (const Visit& v : s_->visits_) {
+    Tile* tile = board_->tileAt(v.tile);
+    for (std::int8_t k = 0; k < v.count; ++k) {
+      const int q = v.quadrants[static_cast<std::size_t>(k)];
+      for (int s = 0; s < 5; ++s) {
+        const auto& f = tile->featureObjs[static_cast<std::size_t>(s)];
+        if (!f || f->farmPointValue == 0) continue;
+        if (fields.getScoreOfRegion(tile->indexes, s) >= 0) continue;
+        if (!Region::isAdjacentTo(s, q)) continue;
+        fields.traverseRegion(*board_, tile, s);
+        if (fields.getRegionCompletion(tile->indexes, s)) value += f->farmPointValue;
+      }
+    }
+  }
+  return value;
 }
 
 void QuadCalc::traverseQuadrant(const Board& board, Tile* tile, int quadrant) {
   if (tile == nullptr || quadrant < 0 || quadrant > 3) return;
-  const auto list = static_cast<std::int32_t>(lists_.size());
-  lists_.emplace_back();
-  std::vector<Visit> visits;
-  step(board, tile, quadrant, list, visits);
-
-  // Each bordering field is traced once, the first time the farm meets it.
-  int value = 0;
-  RegionCalc fields;
-  for (const Visit& v : visits) {
-    for (std::int8_t k = 0; k < v.count; ++k) {
-      const int q = v.quadrants[static_cast<std::size_t>(k)];
-      for (int s = 0; s < 5; ++s) {
-        const auto& f = v.tile->featureObjs[static_cast<std::size_t>(s)];
-        if (!f || f->farmPointValue == 0) continue;
-        if (fields.getScoreOfRegion(v.tile->indexes, s) >= 0) continue;
-        if (!Region::isAdjacentTo(s, q)) continue;
-        fields.traverseRegion(board, v.tile, s);
-        if (fields.getRegionCompletion(v.tile->indexes, s)) value += f->farmPointValue;
-      }
-    }
+  if (board_ == nullptr) {
+    board_ = &board;
+  } else if (board_ != &board) {
+    throw std::logic_error("a farm calculator traces one board");
   }
-  for (const Visit& v : visits) {
-    CellRecord& rec = recordAt(v.tile->indexes);
+  const std::int32_t start = board.indexAt(tile->indexes);
+  if (start < 0 || board.tileAt(start) != tile) throw std::logic_error("the traced tile is not on the board");
+  const std::int32_t list = newList();
+  s_->visits_.clear();
+  ++trace_;
+  step(start, quadrant, list);
+
+  const int value = withValues_ ? farmValue() : 0;
+  auto& cells = s_->listCells_[static_cast<std::size_t>(list)];
+  for (const Visit& v : s_->visits_) {
+    cells.push_back(board.tileAt(v.tile)->indexes);
+    CellRecord& rec = s_->records_[static_cast<std::size_t>(v.record)];
     for (std::int8_t k = 0; k < v.count; ++k) {
       const auto q = static_cast<std::size_t>(v.quadrants[static_cast<std::size_t>(k)]);
       rec.value[q] = value;
@@ -83,36 +124,31 @@ void QuadCalc::traverseQuadrant(const Board& board, Tile* tile, int quadrant) {
   }
 }
 
-void QuadCalc::step(const Board& board, Tile* tile, int quadrant, std::int32_t list,
-                    std::vector<Visit>& visits) {
-  if (tile == nullptr) return;
+void QuadCalc::step(std::int32_t at, int quadrant, std::int32_t list) {
+  if (at < 0) return;  // the board's edge
+  Tile* tile = board_->tileAt(at);
   const auto q = static_cast<std::size_t>(quadrant);
-  CellRecord& rec = recordAt(tile->indexes);
+  CellRecord& rec = recordAt(at);
   if (rec.value[q] >= 0) return;
   rec.value[q] = 0;
-  Visit* visit = nullptr;
-  for (Visit& v : visits) {
-    if (v.tile == tile) {
-      visit = &v;
-      break;
-    }
+  if (rec.visitTrace != trace_) {
+    rec.visitTrace = trace_;
+    rec.visit = static_cast<std::int32_t>(s_->visits_.size());
+    s_->visits_.push_back(Visit{at, static_cast<std::int32_t>(&rec - s_->records_.data()), {}, 0});
   }
-  if (visit == nullptr) {
-    visits.push_back(Visit{tile, {}, 0});
-    visit = &visits.back();
-  }
-  visit->quadrants[static_cast<std::size_t>(visit->count++)] = static_cast<std::int8_t>(quadrant);
+  Visit& visit = s_->visits_[static_cast<std::size_t>(rec.visit)];
+  visit.quadrants[static_cast<std::size_t>(visit.count++)] = static_cast<std::int8_t>(quadrant);
   if (tile->meeple && tile->meeple->quadrantOnTile == quadrant) {
-    lists_[static_cast<std::size_t>(list)].push_back(tile->meeple);
+    s_->lists_[static_cast<std::size_t>(list)].push_back(tile->meeple);
   }
 
-  for (const Crossing& c : CROSSINGS[q]) {
+  for (const FarmCrossing& c : FARM_CROSSINGS[q]) {
     if (tile->farmWalls[static_cast<std::size_t>(c.side)]) continue;
-    step(board, board.at(acrossSide(tile->indexes, c.side)), c.into, list, visits);
+    step(board_->neighbourIndex(at, c.side), c.into, list);
   }
   const int farm = tile->farms[q];
   for (int p = 0; p < 4; ++p) {
-    if (tile->farms[static_cast<std::size_t>(p)] == farm) step(board, tile, p, list, visits);
+    if (tile->farms[static_cast<std::size_t>(p)] == farm) step(at, p, list);
   }
 }
 

@@ -1,20 +1,26 @@
 #pragma once
 // Traces farms: the open land between roads and fields, as (tile, quadrant)
 // pairs, with the farm's value (5 for each finished field bordering it) and
-// its tractors. Like RegionCalc, one calculator remembers all it traced.
+// its tractors. Like RegionCalc, one calculator serves one board and
+// remembers all it traced.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "model/Board.h"
-#include "model/CellIndex.h"
+#include "rules/ScratchPool.h"
 #include "rules/RegionCalc.h"
 
 namespace tessaland {
 
 class QuadCalc {
  public:
+  // A calculator that only needs to know which tractors stand on a farm
+  // (the piece rules) skips the farm values, which trace every bordering
+  // field; getNumCastles then answers 0 for traced pairs.
+  explicit QuadCalc(bool withValues = true) : withValues_(withValues) {}
+
   void traverseQuadrant(const Board& board, Tile* tile, int quadrant);
 
   // The farm's value through that pair, or -1 when never traced.
@@ -22,26 +28,47 @@ class QuadCalc {
   // The farm's shared meeple list; empty when never traced.
   const MeepleList& getMeepleList(Cell c, int quadrant) const;
   // Every cell traced, in the order first reached.
-  const std::vector<Cell>& getQuadTilePoints() const { return cells_; }
+  const std::vector<Cell>& getQuadTilePoints() const { return s_->cells_; }
+  // The cells of the one farm through that pair, in the order its trace first
+  // reached them: what getQuadTilePoints gives after tracing that farm alone
+  // with a fresh calculator. Empty when never traced.
+  const std::vector<Cell>& farmCells(Cell c, int quadrant) const;
 
  private:
   struct CellRecord {
     std::array<std::int32_t, 4> value{-1, -1, -1, -1};
     std::array<std::int32_t, 4> meeples{-1, -1, -1, -1};
+    // The visit of this cell in the trace running now (see trace_).
+    std::uint32_t visitTrace = 0;
+    std::int32_t visit = -1;
   };
   struct Visit {
-    Tile* tile;
+    std::int32_t tile;    // board position
+    std::int32_t record;  // index into records_
     std::array<std::int8_t, 4> quadrants;
     std::int8_t count;
   };
   const CellRecord* findRecord(Cell c) const;
-  CellRecord& recordAt(Cell c);
-  void step(const Board& board, Tile* tile, int quadrant, std::int32_t list, std::vector<Visit>& visits);
+  CellRecord& recordAt(std::int32_t tile);
+  int farmValue() const;
+  void step(std::int32_t tile, int quadrant, std::int32_t list);
 
-  CellIndex index_;
-  std::vector<CellRecord> records_;
-  std::vector<Cell> cells_;
-  std::vector<MeepleList> lists_;
+  struct Store {
+    std::vector<std::int32_t> recordOf_;  // board position -> index into records_
+    std::vector<CellRecord> records_;
+    std::vector<Cell> cells_;
+    std::vector<MeepleList> lists_;  // the first listCount_ are in use
+    std::vector<std::vector<Cell>> listCells_;  // the cells of each farm
+    std::size_t listCount_ = 0;
+    std::vector<Visit> visits_;
+    void reset();
+  };
+  std::int32_t newList();
+
+  bool withValues_;
+  const Board* board_ = nullptr;
+  Pooled<Store> s_;
+  std::uint32_t trace_ = 0;
 };
 
 }  // namespace tessaland

@@ -1,5 +1,7 @@
 #include "rules/RegionCalc.h"
 
+#include <stdexcept>
+
 #include "model/Region.h"
 
 namespace tessaland {
@@ -8,25 +10,47 @@ namespace {
 const MeepleList EMPTY_LIST;
 }
 
-RegionCalc::CellRecord& RegionCalc::recordAt(Cell c) {
-  const std::int32_t i = index_.find(c);
-  if (i >= 0) return records_[static_cast<std::size_t>(i)];
-  index_.put(c, static_cast<std::int32_t>(records_.size()));
-  records_.push_back(CellRecord{});
-  records_.back().cell = c;
-  return records_.back();
+void RegionCalc::Store::reset() {
+  recordOf_.clear();
+  records_.clear();
+  for (std::size_t i = 0; i < listCount_; ++i) lists_[i].clear();
+  listCount_ = 0;
+  visits_.clear();
+  tilesResult_.clear();
+  completionCells_.clear();
+}
+
+std::int32_t RegionCalc::newList() {
+  Store& st = *s_;
+  if (st.listCount_ == st.lists_.size()) st.lists_.emplace_back();
+  return static_cast<std::int32_t>(st.listCount_++);
+}
+
+RegionCalc::CellRecord& RegionCalc::recordAt(std::int32_t tile) {
+  const auto t = static_cast<std::size_t>(tile);
+  if (t >= s_->recordOf_.size()) s_->recordOf_.resize(board_->size(), -1);
+  std::int32_t& r = s_->recordOf_[t];
+  if (r < 0) {
+    r = static_cast<std::int32_t>(s_->records_.size());
+    s_->records_.emplace_back();
+    s_->records_.back().cell = board_->tileAt(tile)->indexes;
+  }
+  return s_->records_[static_cast<std::size_t>(r)];
 }
 
 const RegionCalc::CellRecord* RegionCalc::findRecord(Cell c) const {
-  const std::int32_t i = index_.find(c);
-  return i < 0 ? nullptr : &records_[static_cast<std::size_t>(i)];
+  if (board_ == nullptr) return nullptr;
+  const std::int32_t tile = board_->indexAt(c);
+  if (tile < 0 || static_cast<std::size_t>(tile) >= s_->recordOf_.size()) return nullptr;
+  const std::int32_t r = s_->recordOf_[static_cast<std::size_t>(tile)];
+  return r < 0 ? nullptr : &s_->records_[static_cast<std::size_t>(r)];
 }
 
 void RegionCalc::setComplete(CellRecord& rec, int side, bool finished) {
   rec.complete[static_cast<std::size_t>(side)] = finished ? 1 : 0;
   if (!rec.hasCompletionEntry) {
     rec.hasCompletionEntry = true;
-    completionCells_.push_back(rec.cell);
+    s_->completionCells_.push_back(rec.cell);
   }
 }
 
@@ -40,7 +64,7 @@ const MeepleList& RegionCalc::meepleList(Cell c, int side) const {
   if (side < 0 || side > 4) return EMPTY_LIST;
   const CellRecord* rec = findRecord(c);
   if (!rec || rec->meeples[static_cast<std::size_t>(side)] < 0) return EMPTY_LIST;
-  return lists_[static_cast<std::size_t>(rec->meeples[static_cast<std::size_t>(side)])];
+  return s_->lists_[static_cast<std::size_t>(rec->meeples[static_cast<std::size_t>(side)])];
 }
 
 bool RegionCalc::getRegionCompletion(Cell c, int side) const {
@@ -51,28 +75,36 @@ bool RegionCalc::getRegionCompletion(Cell c, int side) const {
 
 bool RegionCalc::hasMeepleForCompletedPoint(Cell c) const {
   const CellRecord* rec = findRecord(c);
-  if (!rec) return false;
-  for (std::int32_t list : rec->meeples) {
-    if (list >= 0 && !lists_[static_cast<std::size_t>(list)].empty()) return true;
+  return rec && hasMeeple(*rec);
+}
+
+bool RegionCalc::hasMeeple(const CellRecord& rec) const {
+  for (std::int32_t list : rec.meeples) {
+    if (list >= 0 && !s_->lists_[static_cast<std::size_t>(list)].empty()) return true;
   }
   return false;
 }
 
 void RegionCalc::traverseRegion(const Board& board, Tile* tile, int side) {
   if (tile == nullptr || side < 0 || side > 4) return;
-  const Cell start = tile->indexes;
-  if (const CellRecord* rec = findRecord(start); rec && rec->score[static_cast<std::size_t>(side)] >= 0) {
-    return;  // traced before: the earlier records stand
+  if (board_ == nullptr) {
+    board_ = &board;
+  } else if (board_ != &board) {
+    throw std::logic_error("a region calculator traces one board");
   }
-  const auto list = static_cast<std::int32_t>(lists_.size());
-  lists_.emplace_back();
-  std::vector<Visit>& visits = scratch_;
-  visits.clear();
-  const bool finished = step(board, tile, side, list, visits, true);
+  const std::int32_t start = board.indexAt(tile->indexes);
+  if (start < 0 || board.tileAt(start) != tile) throw std::logic_error("the traced tile is not on the board");
+  if (recordAt(start).score[static_cast<std::size_t>(side)] >= 0) return;  // the earlier records stand
 
+  const std::int32_t list = newList();
+  s_->visits_.clear();
+  ++trace_;
+  const bool finished = step(start, side, list, true);
+
+  // Each tile counts once, by the feature of the first side visited there.
   int value = 0;
-  for (const Visit& v : visits) {
-    const auto& f = v.tile->featureObjs[static_cast<std::size_t>(v.sides[0])];
+  for (const Visit& v : s_->visits_) {
+    const auto& f = board.tileAt(v.tile)->featureObjs[static_cast<std::size_t>(v.sides[0])];
     if (f) value += f->pointValue;
   }
   if (finished) {
@@ -80,76 +112,69 @@ void RegionCalc::traverseRegion(const Board& board, Tile* tile, int side) {
       value *= completionMultiplier(f->id);
     }
   }
-  for (const Visit& v : visits) {
-    CellRecord& rec = recordAt(v.tile->indexes);
+  for (const Visit& v : s_->visits_) {
+    CellRecord& rec = s_->records_[static_cast<std::size_t>(v.record)];
     for (std::int8_t k = 0; k < v.count; ++k) {
       const auto s = static_cast<std::size_t>(v.sides[static_cast<std::size_t>(k)]);
       rec.score[s] = value;
       rec.meeples[s] = list;
       setComplete(rec, static_cast<int>(s), finished);
     }
-    if (finished && hasMeepleForCompletedPoint(v.tile->indexes)) {
-      tilesResult_.push_back(v.tile->indexes);
-    }
+    if (finished && hasMeeple(rec)) s_->tilesResult_.push_back(rec.cell);
   }
 }
 
 // One pair of the trace, depth first: across the edge before the other sides
 // of the same tile. Every step runs even after an open edge was found, so the
 // whole region is recorded.
-bool RegionCalc::step(const Board& board, Tile* tile, int side, std::int32_t list,
-                      std::vector<Visit>& visits, bool ok) {
-  if (tile == nullptr) return false;
+bool RegionCalc::step(std::int32_t at, int side, std::int32_t list, bool ok) {
+  if (at < 0) return false;  // the region runs off the board
+  Tile* tile = board_->tileAt(at);
   const auto s = static_cast<std::size_t>(side);
   if (!tile->featureObjs[s]) return ok;
-  CellRecord& rec = recordAt(tile->indexes);
+  CellRecord& rec = recordAt(at);
   if (rec.score[s] >= 0) return ok;
-  if (side == Region::CENTER) return traverseCenter(board, tile, list) && ok;
+  if (side == Region::CENTER) return traverseCenter(at, list) && ok;
 
   rec.score[s] = 0;
-  Visit* visit = nullptr;
-  for (Visit& v : visits) {
-    if (v.tile == tile) {
-      visit = &v;
-      break;
-    }
+  if (rec.visitTrace != trace_) {
+    rec.visitTrace = trace_;
+    rec.visit = static_cast<std::int32_t>(s_->visits_.size());
+    s_->visits_.push_back(Visit{at, static_cast<std::int32_t>(&rec - s_->records_.data()), {}, 0});
   }
-  if (visit == nullptr) {
-    visits.push_back(Visit{tile, {}, 0});
-    visit = &visits.back();
-  }
-  visit->sides[static_cast<std::size_t>(visit->count++)] = static_cast<std::int8_t>(side);
+  Visit& visit = s_->visits_[static_cast<std::size_t>(rec.visit)];
+  visit.sides[static_cast<std::size_t>(visit.count++)] = static_cast<std::int8_t>(side);
   if (tile->meeple && tile->meeple->regionOnTile == side) {
-    lists_[static_cast<std::size_t>(list)].push_back(tile->meeple);
+    s_->lists_[static_cast<std::size_t>(list)].push_back(tile->meeple);
   }
 
-  const Cell across = acrossSide(tile->indexes, side);
-  ok = step(board, board.at(across), Region::opposite(side), list, visits, true) && ok;
+  ok = step(board_->neighbourIndex(at, side), Region::opposite(side), list, true) && ok;
 
   const TileFeature feature = *tile->featureObjs[s];
   if (!feature.endsTraversal) {
     for (int other = 0; other < 4; ++other) {
       if (featuresBindCodes(tile->features[static_cast<std::size_t>(other)], feature.id)) {
-        ok = step(board, tile, other, list, visits, true) && ok;
+        ok = step(at, other, list, true) && ok;
       }
     }
   }
   return ok;
 }
 
-bool RegionCalc::traverseCenter(const Board& board, Tile* tile, std::int32_t list) {
+bool RegionCalc::traverseCenter(std::int32_t at, std::int32_t list) {
+  Tile* tile = board_->tileAt(at);
   const auto& feature = tile->featureObjs[Region::CENTER];
   if (!feature) return true;
   if (tile->meeple && tile->meeple->regionOnTile == Region::CENTER) {
-    lists_[static_cast<std::size_t>(list)].push_back(tile->meeple);
+    s_->lists_[static_cast<std::size_t>(list)].push_back(tile->meeple);
   }
   int occupied = 0;
   for (const Cell& c : ringAround(tile->indexes)) {
-    if (board.at(c) != nullptr) ++occupied;
+    if (board_->at(c) != nullptr) ++occupied;
   }
   int value = feature->pointValue * (1 + occupied);
   const bool finished = occupied == 8 || endingGame_;
-  CellRecord& rec = recordAt(tile->indexes);
+  CellRecord& rec = recordAt(at);
   if (finished) {
     value *= completionMultiplier(feature->id);
     setComplete(rec, Region::CENTER, true);

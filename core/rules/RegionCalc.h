@@ -1,15 +1,16 @@
 #pragma once
 // Traces roads, fields, cloisters and windmills: the region that starts at one
 // side of one tile, with its value, whether it is finished and the meeples in
-// it. A calculator lives for one question or one end-of-turn computation and
-// remembers everything it traced, so tracing a pair twice changes nothing.
+// it. A calculator lives for one question or one end-of-turn computation on
+// one board and remembers everything it traced, so tracing a pair twice
+// changes nothing.
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "model/Board.h"
-#include "model/CellIndex.h"
+#include "rules/ScratchPool.h"
 
 namespace tessaland {
 
@@ -21,7 +22,8 @@ class RegionCalc {
   explicit RegionCalc(bool endingGame = false) : endingGame_(endingGame) {}
 
   // Traces the region of the tile's side (0..4) and records it. The tile must
-  // stand on the board.
+  // stand on the board; every trace of one calculator is on the same board
+  // (std::logic_error otherwise), which may grow between traces.
   void traverseRegion(const Board& board, Tile* tile, int side);
 
   // The region's value through that pair, or -1 when never traced.
@@ -34,10 +36,10 @@ class RegionCalc {
   bool getRegionCompletion(Cell c, int side) const;
   // Cells of finished regions with meeples, in the order found, over every
   // trace of this calculator.
-  const std::vector<Cell>& getCompletedTilePoints() const { return tilesResult_; }
+  const std::vector<Cell>& getCompletedTilePoints() const { return s_->tilesResult_; }
   // Every cell with a completion entry: all cells traced from a side, and the
   // cells of finished cloisters and windmills, in the order first recorded.
-  const std::vector<Cell>& getInCompletedTilePoints() const { return completionCells_; }
+  const std::vector<Cell>& getInCompletedTilePoints() const { return s_->completionCells_; }
   // Whether some side traced at that cell has a non-empty meeple list.
   bool hasMeepleForCompletedPoint(Cell c) const;
 
@@ -51,27 +53,41 @@ class RegionCalc {
     std::array<std::int32_t, 5> meeples{-1, -1, -1, -1, -1};  // index into lists_
     std::array<std::int8_t, 5> complete{NO_ENTRY, NO_ENTRY, NO_ENTRY, NO_ENTRY, NO_ENTRY};
     bool hasCompletionEntry = false;
+    // The visit of this cell in the trace running now (see trace_).
+    std::uint32_t visitTrace = 0;
+    std::int32_t visit = -1;
   };
   struct Visit {
-    Tile* tile;
+    std::int32_t tile;    // board position
+    std::int32_t record;  // index into records_
     std::array<std::int8_t, 5> sides;  // in visit order
     std::int8_t count;
   };
 
-  CellRecord& recordAt(Cell c);
+  // Records are kept per board position.
+  CellRecord& recordAt(std::int32_t tile);
   const CellRecord* findRecord(Cell c) const;
+  bool hasMeeple(const CellRecord& rec) const;
   void setComplete(CellRecord& rec, int side, bool finished);
-  bool step(const Board& board, Tile* tile, int side, std::int32_t list, std::vector<Visit>& visits,
-            bool ok);
-  bool traverseCenter(const Board& board, Tile* tile, std::int32_t list);
+  bool step(std::int32_t tile, int side, std::int32_t list, bool ok);
+  bool traverseCenter(std::int32_t tile, std::int32_t list);
+
+  struct Store {
+    std::vector<std::int32_t> recordOf_;  // board position -> index into records_
+    std::vector<CellRecord> records_;
+    std::vector<MeepleList> lists_;  // the first listCount_ are in use
+    std::size_t listCount_ = 0;
+    std::vector<Cell> tilesResult_;
+    std::vector<Cell> completionCells_;
+    std::vector<Visit> visits_;
+    void reset();
+  };
+  std::int32_t newList();
 
   bool endingGame_;
-  CellIndex index_;
-  std::vector<CellRecord> records_;
-  std::vector<MeepleList> lists_;
-  std::vector<Cell> tilesResult_;
-  std::vector<Cell> completionCells_;
-  std::vector<Visit> scratch_;
+  const Board* board_ = nullptr;
+  Pooled<Store> s_;
+  std::uint32_t trace_ = 0;
 };
 
 }  // namespace tessaland

@@ -139,6 +139,10 @@ void calcEndTurn(const Board& board, Tile* placed, ScoreLedger& ledger,
 
 void calcEndGame(const Board& board, ScoreLedger& ledger, std::vector<ScoreAnimation>& animationData) {
   Awarded awarded;
+  // One farm calculator for all tractors: a farm traced again answers with
+  // its first trace, which is what a fresh calculator would find, and
+  // farmCells gives the cells of that farm alone.
+  QuadCalc farms;
   for (const TilePtr& t : board.tiles()) {
     if (!t->meeple) continue;
     const Meeple& m = *t->meeple;
@@ -155,12 +159,11 @@ void calcEndGame(const Board& board, ScoreLedger& ledger, std::vector<ScoreAnima
             animationData);
       remember(awarded, list);
     } else if (m.quadrantOnTile > -1) {
-      QuadCalc farms;
       farms.traverseQuadrant(board, t.get(), m.quadrantOnTile);
       const MeepleList& list = farms.getMeepleList(cell, m.quadrantOnTile);
       if (allAwarded(awarded, list)) continue;
-      award(farms.getNumCastles(cell, m.quadrantOnTile), list, farms.getQuadTilePoints(), false,
-            ledger, animationData);
+      award(farms.getNumCastles(cell, m.quadrantOnTile), list, farms.farmCells(cell, m.quadrantOnTile),
+            false, ledger, animationData);
       remember(awarded, list);
     }
   }

@@ -53,7 +53,7 @@ HeadlessDriver::~HeadlessDriver() = default;
 
 SinglePlayerController* HeadlessDriver::game() { return game_ ? game_->server.get() : nullptr; }
 
-void HeadlessDriver::error(const std::string& what) { out_(json{{"error", what}}.dump()); }
+void HeadlessDriver::error(const std::string& what) { out_(textOf(json{{"error", what}})); }
 
 std::unique_ptr<HeadlessDriver::Game> HeadlessDriver::makeGame(std::uint64_t seed) {
   auto g = std::make_unique<Game>();

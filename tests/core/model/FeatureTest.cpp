@@ -64,6 +64,25 @@ TEST(FeatureTest, FeaturesBindIsSameFamily) {
   }
 }
 
+// The join test is a family shortcut; it must agree with the BINDINGS lists
+// read literally: both "N", or each code listed in the other's bindings.
+TEST(FeatureTest, FeaturesBindAgreesWithBindingLists) {
+  auto lists = [](Feature a, Feature b) {
+    for (Feature f : bindingsOf(a)) {
+      if (f == b) return true;
+    }
+    return false;
+  };
+  for (Feature a : ALL_CODES) {
+    for (Feature b : ALL_CODES) {
+      const bool na = a == Feature::N;
+      const bool nb = b == Feature::N;
+      const bool literal = (na && nb) ? true : (na != nb) ? false : lists(a, b) && lists(b, a);
+      EXPECT_EQ(featuresBindCodes(a, b), literal) << featureCodeText(a) << "/" << featureCodeText(b);
+    }
+  }
+}
+
 TEST(FeatureTest, ValuesAndMultipliers) {
   struct Row {
     Feature code;
