@@ -83,6 +83,7 @@ std::vector<int> getRotateOptions(const Board& board, const Tile& tile) {
 
 bool canPlace(const Board& board, const Tile& drawn, int x, int y, int rotation) {
   if (x == OFF_BOARD || y == OFF_BOARD) return false;
+  if (x < -MAX_CELL_COORD || x > MAX_CELL_COORD || y < -MAX_CELL_COORD || y > MAX_CELL_COORD) return false;
   if (board.at(x, y) != nullptr) return false;
   const bool touches = board.at(x, y - 1) || board.at(x - 1, y) || board.at(x + 1, y) ||
                        board.at(x, y + 1);

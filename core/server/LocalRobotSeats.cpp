@@ -80,7 +80,9 @@ void LocalRobotSeats::play(int robotId, const std::string& name, const json& dat
   for (const auto& p : server_.players) table.push_back(ScoreTableEntry{p.id, robotRecord(p.customData)});
   ArtificialIntelligenceHard robot(server_.tilesBoard.tiles(), server_.tilesBag, robotId, table, server_.places,
                                    robotRecord(*own), server_.random());
+  if (beforeDecision) beforeDecision();
   const auto move = robot.getPlay(*server_.currentTile, false);
+  if (afterDecision) afterDecision();
   if (!move) {
     UtilsAPI::traceText("robot " + std::to_string(robotId) + " found no place for tile " +
                         std::to_string(server_.currentTile->picID));

@@ -9,6 +9,7 @@
 // &seats); the seats must not outlive the controller, and the controller's
 // leave() stops the pending move.
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -34,6 +35,11 @@ class LocalRobotSeats final : public RobotSeats {
   // The move scheduled last. A newer move replaces the reference; an older
   // timer that has not fired still fires.
   std::optional<TimerId> robotTimeout;
+
+  // Called just before and just after each robot decision, so a caller can
+  // measure decisions (the core itself reads no clock).
+  std::function<void()> beforeDecision;
+  std::function<void()> afterDecision;
 
  private:
   void play(int robotId, const std::string& name, const nlohmann::json& data);

@@ -9,6 +9,9 @@ namespace tessaland {
 
 // Both coordinates of a tile that is not on the board (bag, drawn tile).
 constexpr int OFF_BOARD = -999;
+// No board reaches further than 82 cells from the start; cells from outside
+// beyond this bound are refused, so neighbour arithmetic never overflows.
+constexpr int MAX_CELL_COORD = 1 << 20;
 
 struct Cell {
   int x = OFF_BOARD;

@@ -3,16 +3,17 @@
 #include <array>
 
 #include "model/serialization/RecordReader.h"
+#include "DriverLines.h"
+#include "RobotQuery.h"
+#include "SelfPlay.h"
 #include "server/CommandNames.h"
-#include "text/Texts.h"
+#include "server/LocalRobotSeats.h"
 
 namespace tessaland {
 
 using nlohmann::json;
 
 namespace {
-
-const std::array<const char*, 5> SEAT_COLORS = {"blue", "red", "green", "purple", "yellow"};
 
 std::string textOf(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -36,14 +37,20 @@ class HeadlessDriver::Client final : public CommandReceiver {
   Scheduler& clock_;
 };
 
+// Members in the order they may depend on each other; the seats go first.
 struct HeadlessDriver::Game {
   VirtualScheduler clock;
   std::unique_ptr<SeededRandom> random;
   std::unique_ptr<Client> client;
-  std::unique_ptr<RobotSeats> seats;
   std::unique_ptr<SinglePlayerController> server;
+  std::unique_ptr<LocalRobotSeats> seats;
   ~Game() {
     if (server) server->leave();
+    seats.reset();
+  }
+  void attachSeats() {
+    seats = std::make_unique<LocalRobotSeats>(*server);
+    server->robotSeats = seats.get();
   }
 };
 
@@ -100,6 +107,10 @@ void HeadlessDriver::handleLine(const std::string& line) {
       cmdRun();
     } else if (name == "save") {
       cmdSave();
+    } else if (name == "robot") {
+      out_(textOf(answerRobotQuery(j)));
+    } else if (name == "selfplay") {
+      runSelfPlay(j, out_);
     } else {
       error("unknown cmd \"" + name + "\"");
     }
@@ -110,69 +121,32 @@ void HeadlessDriver::handleLine(const std::string& line) {
   }
 }
 
-namespace {
-
-std::uint64_t readSeed(const json& j) {
-  auto it = j.find("seed");
-  if (it == j.end()) return 0;
-  if (it->is_number_unsigned()) return it->get<std::uint64_t>();
-  if (it->is_number_integer()) return static_cast<std::uint64_t>(it->get<std::int64_t>());
-  throw RecordError("seed is not a whole number");
-}
-
-}  // namespace
 
 void HeadlessDriver::cmdNew(const json& j) {
   const std::string mode = record::stringField(j, "mode", "new");
   if (mode != "solo" && mode != "pass") throw RecordError("mode must be \"solo\" or \"pass\"");
   const bool pass = mode == "pass";
   const int players = record::intFieldIn(j, "players", "new", 2, 5);
-  const std::uint64_t seed = readSeed(j);
+  const std::uint64_t seed = headless::readSeed(j);
 
-  std::vector<std::string> names;
-  if (auto it = j.find("names"); it != j.end()) {
-    if (!it->is_array()) throw RecordError("names is not a list");
-    for (const auto& n : *it) {
-      if (!n.is_string()) throw RecordError("names holds an entry that is not a text");
-      names.push_back(n.get<std::string>());
-    }
-  }
-  std::vector<std::string> levels;
-  if (auto it = j.find("levels"); it != j.end()) {
-    if (!it->is_array()) throw RecordError("levels is not a list");
-    for (const auto& l : *it) {
-      if (!l.is_string()) throw RecordError("levels holds an entry that is not a text");
-      levels.push_back(l.get<std::string>());
-    }
-  }
-  if (!pass) {
-    throw RecordError("solo games need the robot players, which this build does not have yet");
-  }
-
-  // Seat names as the set-up screen gives them unless the line names them:
-  // "Player 1".."Player 5" for pass-to-player, "Player", "Robot 1".. solo.
-  SinglePlayerServer::playerNames.clear();
-  std::vector<std::string> seatNames;
-  for (int seat = 0; seat < players; ++seat) {
-    const auto s = static_cast<std::size_t>(seat);
-    if (s < names.size()) {
-      seatNames.push_back(names[s]);
-    } else if (pass) {
-      seatNames.push_back(SinglePlayerServer::playerNameForSeat(s));
-    } else {
-      seatNames.push_back(seat == 0 ? Texts::inst().get("Player")
-                                    : Texts::inst().get("Robot") + " " + std::to_string(seat));
-    }
-  }
-  SinglePlayerServer::playerNames = seatNames;
+  const std::vector<std::string> names = headless::readTexts(j, "names");
+  if (names.size() > static_cast<std::size_t>(players)) throw RecordError("more names than seats");
+  // Robot levels by seat from the second on.
+  const std::vector<std::string> levels =
+      pass ? std::vector<std::string>{} : headless::readLevels(j, static_cast<std::size_t>(players - 1));
+  SinglePlayerServer::playerNames = headless::seatNames(pass, players, names);
   if (!pass) SinglePlayerServer::robotLevels = levels;
-  std::vector<std::string> colors(SEAT_COLORS.begin(), SEAT_COLORS.begin() + players);
+  const std::vector<std::string> colors = headless::seatColors(players);
 
   auto g = makeGame(seed);
   g->server = std::make_unique<SinglePlayerController>(g->clock, *g->random, pass, g->client.get(), players,
                                                        4, 3, SinglePlayerServer::GAME_TYPE_STANDARD, colors);
   Client* client = g->client.get();
-  if (pass) g->server->passClientHandler = [client](int id) { client->passTo(id); };
+  if (pass) {
+    g->server->passClientHandler = [client](int id) { client->passTo(id); };
+  } else {
+    g->attachSeats();
+  }
   replaceGame(std::move(g));
   game_->server->startGame();
 }
@@ -189,7 +163,7 @@ void HeadlessDriver::cmdRestore(const json& j) {
     }
   }
   record::requireObject(record, "restore.save");
-  const std::uint64_t seed = readSeed(j);
+  const std::uint64_t seed = headless::readSeed(j);
   // The server is built from the record's own supplies and colours.
   GameState state;
   try {
@@ -197,17 +171,16 @@ void HeadlessDriver::cmdRestore(const json& j) {
   } catch (const RecordError& e) {
     throw RecordError(std::string("not a saved game: ") + e.what());
   }
-  if (!state.isPassToPlayer) {
-    bool robots = false;
-    for (const auto& p : state.players) robots = robots || p.isRobot();
-    if (robots) throw RecordError("solo games need the robot players, which this build does not have yet");
-  }
   auto g = makeGame(seed);
   g->server = std::make_unique<SinglePlayerController>(g->clock, *g->random, state.isPassToPlayer,
                                                        g->client.get(), 0, state.numFarmers,
                                                        state.numTractors, state.gameType, state.playerColors);
   Client* client = g->client.get();
-  if (state.isPassToPlayer) g->server->passClientHandler = [client](int id) { client->passTo(id); };
+  if (state.isPassToPlayer) {
+    g->server->passClientHandler = [client](int id) { client->passTo(id); };
+  } else {
+    g->attachSeats();
+  }
   const std::string problem = g->server->restoreGame(record);
   if (!problem.empty()) throw RecordError(problem);
   replaceGame(std::move(g));

@@ -2,6 +2,7 @@
 // not have come from the game is refused with a RecordError naming the field.
 
 #include "model/TileCatalogue.h"
+#include "util/Cell.h"
 #include "model/serialization/MeepleRaw.h"
 #include "model/serialization/PosCmd.h"
 #include "model/serialization/RecordReader.h"
@@ -16,8 +17,8 @@ void to_json(json& j, const Vector2Cmd& v) { j = json{{"x", v.x}, {"y", v.y}}; }
 
 void from_json(const json& j, Vector2Cmd& v) {
   Vector2Cmd r;
-  r.x = record::intField(j, "x", "cell");
-  r.y = record::intField(j, "y", "cell");
+  r.x = record::intFieldIn(j, "x", "cell", -MAX_CELL_COORD, MAX_CELL_COORD);
+  r.y = record::intFieldIn(j, "y", "cell", -MAX_CELL_COORD, MAX_CELL_COORD);
   v = r;
 }
 
@@ -27,8 +28,8 @@ void to_json(json& j, const PosCmd& v) {
 
 void from_json(const json& j, PosCmd& v) {
   PosCmd r;
-  r.x = record::intField(j, "x", "tileIndexes");
-  r.y = record::intField(j, "y", "tileIndexes");
+  r.x = record::intFieldIn(j, "x", "tileIndexes", -MAX_CELL_COORD, MAX_CELL_COORD);
+  r.y = record::intFieldIn(j, "y", "tileIndexes", -MAX_CELL_COORD, MAX_CELL_COORD);
   for (const char* list : {"featureData", "quadData"}) {
     auto it = j.find(list);
     if (it == j.end() || it->is_null()) continue;
