@@ -16,10 +16,12 @@ namespace {
 // answers what tracing the farms would find, but stops at the first tractor
 // met; pairs a search reached share its answer, since they are one farm.
 std::array<bool, 4> farmsWithTractor(const Board& board, std::int32_t start) {
-  // Per pair: 0 not reached, 1 on a farm without tractor, 2 with one.
-  std::vector<std::uint8_t> mark(board.size() * 4, 0);
-  std::vector<std::int32_t> stack;
-  std::vector<std::int32_t> reached;
+  // Per pair: 0 not reached, 1 on a farm without tractor, 2 with one. The
+  // buffers keep their capacity from call to call.
+  thread_local std::vector<std::uint8_t> mark;
+  thread_local std::vector<std::int32_t> stack;
+  thread_local std::vector<std::int32_t> reached;
+  mark.assign(board.size() * 4, 0);
   std::array<bool, 4> claimed{};
   for (int q0 = 0; q0 < 4; ++q0) {
     const auto first = static_cast<std::size_t>(start) * 4 + static_cast<std::size_t>(q0);

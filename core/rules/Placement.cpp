@@ -41,15 +41,24 @@ std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
   const auto& open = board.openCells();
   const auto& demands = board.openDemands();
   const auto packed = packedTurns(tile);
+  // Each cell goes with the first turn that fits; the list is ordered by that
+  // turn, then by the cells' order.
+  thread_local std::vector<std::uint8_t> firstFit;
+  firstFit.resize(open.size());
+  std::array<std::size_t, 5> perTurn{};
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    const auto& d = demands[i];
+    std::uint8_t r = 0;
+    while (r < 4 && ((d.families ^ packed[r]) & d.mask) != 0) ++r;
+    firstFit[i] = r;
+    ++perTurn[r];
+  }
   std::vector<MarkerPoint> options;
-  options.reserve(open.size());
-  std::vector<std::uint8_t> listed(open.size(), 0);
-  for (int r = 0; r < 4; ++r) {
-    const std::uint8_t p = packed[static_cast<std::size_t>(r)];
+  options.reserve(open.size() - perTurn[4]);
+  for (std::uint8_t r = 0; r < 4; ++r) {
+    if (perTurn[r] == 0) continue;
     for (std::size_t i = 0; i < open.size(); ++i) {
-      if (listed[i] || ((demands[i].families ^ p) & demands[i].mask) != 0) continue;
-      listed[i] = 1;
-      options.push_back(MarkerPoint{open[i].x, open[i].y, r});
+      if (firstFit[i] == r) options.push_back(MarkerPoint{open[i].x, open[i].y, r});
     }
   }
   return options;

@@ -87,6 +87,8 @@ bool RegionCalc::hasMeeple(const CellRecord& rec) const {
 
 void RegionCalc::traverseRegion(const Board& board, Tile* tile, int side) {
   if (tile == nullptr || side < 0 || side > 4) return;
+  // A side without a feature traces to nothing and records nothing.
+  if (!tile->featureObjs[static_cast<std::size_t>(side)]) return;
   if (board_ == nullptr) {
     board_ = &board;
   } else if (board_ != &board) {

@@ -8,8 +8,10 @@ namespace tessaland {
 struct PosCmd {
   int x = 0;
   int y = 0;
-  nlohmann::json featureData = nlohmann::json::array();
-  nlohmann::json quadData = nlohmann::json::array();
+  // Null stands for an empty list, so the common record allocates nothing;
+  // both travel as lists either way.
+  nlohmann::json featureData = nullptr;
+  nlohmann::json quadData = nullptr;
   PosCmd clone() const { return *this; }
   bool operator==(const PosCmd&) const = default;
 };

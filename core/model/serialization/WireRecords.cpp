@@ -23,7 +23,8 @@ void from_json(const json& j, Vector2Cmd& v) {
 }
 
 void to_json(json& j, const PosCmd& v) {
-  j = json{{"x", v.x}, {"y", v.y}, {"featureData", v.featureData}, {"quadData", v.quadData}};
+  auto list = [](const json& l) { return l.is_null() ? json::array() : l; };
+  j = json{{"x", v.x}, {"y", v.y}, {"featureData", list(v.featureData)}, {"quadData", list(v.quadData)}};
 }
 
 void from_json(const json& j, PosCmd& v) {
@@ -32,7 +33,7 @@ void from_json(const json& j, PosCmd& v) {
   r.y = record::intFieldIn(j, "y", "tileIndexes", -MAX_CELL_COORD, MAX_CELL_COORD);
   for (const char* list : {"featureData", "quadData"}) {
     auto it = j.find(list);
-    if (it == j.end() || it->is_null()) continue;
+    if (it == j.end() || it->is_null() || (it->is_array() && it->empty())) continue;
     if (!it->is_array()) throw RecordError(std::string("tileIndexes.") + list + " is not a list");
     (std::string(list) == "featureData" ? r.featureData : r.quadData) = *it;
   }
