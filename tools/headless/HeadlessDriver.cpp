@@ -79,9 +79,9 @@ void HeadlessDriver::handleLine(const std::string& line) {
   if (line.find_first_not_of(" \t\r") == std::string::npos) return;
   json j;
   try {
-    j = json::parse(line);
-  } catch (const json::exception& e) {
-    error(std::string("invalid JSON: ") + e.what());
+    j = record::parseRecordText(line);
+  } catch (const RecordError& e) {
+    error(e.what());
     return;
   }
   if (!j.is_object()) {
@@ -156,11 +156,7 @@ void HeadlessDriver::cmdRestore(const json& j) {
   if (it == j.end()) throw RecordError("missing field restore.save");
   json record = *it;
   if (record.is_string()) {
-    try {
-      record = json::parse(record.get<std::string>());
-    } catch (const json::exception& e) {
-      throw RecordError(std::string("restore.save is not JSON: ") + e.what());
-    }
+    record = record::parseRecordText(record.get<std::string>());
   }
   record::requireObject(record, "restore.save");
   const std::uint64_t seed = headless::readSeed(j);

@@ -74,4 +74,22 @@ std::string stringField(const nlohmann::json& obj, const char* name, const char*
   return v.get<std::string>();
 }
 
+namespace {
+struct TooDeep {};
+}  // namespace
+
+nlohmann::json parseRecordText(const std::string& text, int maxDepth) {
+  const auto limit = [maxDepth](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > maxDepth) throw TooDeep{};
+    return true;
+  };
+  try {
+    return nlohmann::json::parse(text, limit);
+  } catch (const TooDeep&) {
+    throw RecordError("JSON nested deeper than " + std::to_string(maxDepth) + " levels");
+  } catch (const nlohmann::json::exception& e) {
+    throw RecordError(std::string("invalid JSON: ") + e.what());
+  }
+}
+
 }  // namespace tessaland::record

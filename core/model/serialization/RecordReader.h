@@ -20,4 +20,10 @@ void requireObject(const nlohmann::json& obj, const char* where);
 // Reads a value as a whole number that fits an int.
 int asInt(const nlohmann::json& v, const std::string& what);
 
+// Nesting deeper than any record of the game; deeper text is refused before
+// a value is built, since copying or printing a value recurses per level.
+inline constexpr int MAX_RECORD_DEPTH = 64;
+// Parses JSON text from outside; RecordError for bad text or deep nesting.
+nlohmann::json parseRecordText(const std::string& text, int maxDepth = MAX_RECORD_DEPTH);
+
 }  // namespace tessaland::record
