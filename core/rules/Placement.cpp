@@ -53,13 +53,13 @@ std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
     firstFit[i] = r;
     ++perTurn[r];
   }
-  std::vector<MarkerPoint> options;
-  options.reserve(open.size() - perTurn[4]);
-  for (std::uint8_t r = 0; r < 4; ++r) {
-    if (perTurn[r] == 0) continue;
-    for (std::size_t i = 0; i < open.size(); ++i) {
-      if (firstFit[i] == r) options.push_back(MarkerPoint{open[i].x, open[i].y, r});
-    }
+  // Counting sort by turn: each cell lands in its turn's block, in order.
+  std::array<std::size_t, 4> next{};
+  for (std::size_t r = 1; r < 4; ++r) next[r] = next[r - 1] + perTurn[r - 1];
+  std::vector<MarkerPoint> options(open.size() - perTurn[4]);
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    const std::uint8_t r = firstFit[i];
+    if (r < 4) options[next[r]++] = MarkerPoint{open[i].x, open[i].y, r};
   }
   return options;
 }

@@ -40,7 +40,16 @@ RegionCalc::CellRecord& RegionCalc::recordAt(std::int32_t tile) {
 
 const RegionCalc::CellRecord* RegionCalc::findRecord(Cell c) const {
   if (board_ == nullptr) return nullptr;
-  const std::int32_t tile = board_->indexAt(c);
+  // Callers ask several questions about one cell in a row.
+  std::int32_t tile;
+  if (c == lastCell_ && board_->size() == lastBoardSize_) {
+    tile = lastTile_;
+  } else {
+    tile = board_->indexAt(c);
+    lastCell_ = c;
+    lastTile_ = tile;
+    lastBoardSize_ = board_->size();
+  }
   if (tile < 0 || static_cast<std::size_t>(tile) >= s_->recordOf_.size()) return nullptr;
   const std::int32_t r = s_->recordOf_[static_cast<std::size_t>(tile)];
   return r < 0 ? nullptr : &s_->records_[static_cast<std::size_t>(r)];

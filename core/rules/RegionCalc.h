@@ -88,6 +88,10 @@ class RegionCalc {
   const Board* board_ = nullptr;
   Pooled<Store> s_;
   std::uint32_t trace_ = 0;
+  // The board position of the cell asked about last.
+  mutable Cell lastCell_{};
+  mutable std::int32_t lastTile_ = -1;
+  mutable std::size_t lastBoardSize_ = 0;
 };
 
 }  // namespace tessaland
