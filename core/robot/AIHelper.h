@@ -3,6 +3,7 @@
 // tile's fields are, where a road goes on through a tile, where to put a
 // farmer when growing a field or a road, and tests on group openings.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -13,6 +14,14 @@
 #include "util/Cell.h"
 
 namespace tessaland {
+
+// Field codes ("F", "FM", "FC") and road codes ("R", "RE") as the robot tests them.
+inline bool isFieldCode(Feature f) { return featureFamily(f) == featureFamily(Feature::F); }
+inline bool isRoadCode(Feature f) { return featureFamily(f) == featureFamily(Feature::R); }
+template <class Pred>
+bool anyCode(const std::array<Feature, 5>& codes, Pred pred) {
+  return std::any_of(codes.begin(), codes.end(), pred);
+}
 
 class AIHelper {
  public:

@@ -15,14 +15,6 @@ namespace tessaland {
 
 namespace {
 
-bool isFieldCode(Feature f) { return f == Feature::F || f == Feature::FM || f == Feature::FC; }
-bool isRoadCode(Feature f) { return f == Feature::R || f == Feature::RE; }
-
-template <class Pred>
-bool anyCode(const std::array<Feature, 5>& codes, Pred pred) {
-  return std::any_of(codes.begin(), codes.end(), pred);
-}
-
 std::vector<TilePtr> copyTiles(const std::vector<TilePtr>& tiles) {
   std::vector<TilePtr> copies;
   copies.reserve(tiles.size());
