@@ -9,10 +9,6 @@
 
 namespace tessaland {
 
-namespace {
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // Field groups. The build uses sides up as it goes (a used side reads "N"),
 // on its own copy of the side codes, so that each field is found once and the
