@@ -49,6 +49,48 @@ void requireLoose(const TileServerSerialize& t, const std::string& what) {
   if (t.meeple) throw RecordError(what + " carries a piece");
 }
 
+// A game holds the 82 tiles at most, its board starts at (0, 0) and every
+// later tile was laid next to an earlier one. Such a board stays within 82
+// cells of the start however the game goes on, so every place it offers is
+// one the rules accept.
+void checkBoardShape(const GameState& r) {
+  const std::size_t tiles = r.tilesBag.size() + r.tilesBoard.size() + (r.currentTile ? 1 : 0);
+  if (tiles > static_cast<std::size_t>(TOTAL_TILES)) {
+    throw RecordError("the game holds " + std::to_string(tiles) + " tiles, more than " +
+                      std::to_string(TOTAL_TILES));
+  }
+  if (r.tilesBoard.empty()) throw RecordError("the board has no start tile");
+  if (r.tilesBoard.front().indexes.x != 0 || r.tilesBoard.front().indexes.y != 0) {
+    throw RecordError("the start tile is not on (0, 0)");
+  }
+  std::set<std::pair<int, int>> laid;
+  for (std::size_t i = 0; i < r.tilesBoard.size(); ++i) {
+    const auto& c = r.tilesBoard[i].indexes;
+    const bool touches = laid.count({c.x - 1, c.y}) || laid.count({c.x + 1, c.y}) ||
+                         laid.count({c.x, c.y - 1}) || laid.count({c.x, c.y + 1});
+    if (i > 0 && !touches) {
+      throw RecordError("board tile " + std::to_string(i) + " touches no tile laid before it");
+    }
+    laid.insert({c.x, c.y});
+  }
+}
+
+// Farmers come back and tractors stay on the board, so what a player holds
+// and has on the board never exceeds what the game gave it.
+void checkSupplies(const GameState& r) {
+  for (const auto& p : r.players) {
+    int farmers = p.customData.numFarmers;
+    int tractors = p.customData.numTractors;
+    for (const auto& t : r.tilesBoard) {
+      if (!t.meeple || t.meeple->playerID != p.id) continue;
+      (t.meeple->regionOnTile > -1 ? farmers : tractors) += 1;
+    }
+    if (farmers > r.numFarmers || tractors > r.numTractors) {
+      throw RecordError("player " + std::to_string(p.id) + " has more pieces than the game gave out");
+    }
+  }
+}
+
 }  // namespace
 
 void to_json(json& j, const GameState& s) {
@@ -128,12 +170,14 @@ void from_json(const json& j, GameState& s) {
     requireLoose(*r.currentTile, "the drawn tile");
     claimId(*r.currentTile, "the drawn tile");
   }
+  checkBoardShape(r);
   r.startTileIndex = record::intFieldIn(j, fld::START_TILE_INDEX, WHERE, 0, TILE_KINDS - 1);
   r.playerColors = textList(j, fld::PLAYER_COLORS);
   r.numFarmers = record::intFieldIn(j, fld::NUM_FARMERS, WHERE, 0, 1000);
   r.numTractors = record::intFieldIn(j, fld::NUM_TRACTORS, WHERE, 0, 1000);
   r.timeToThink = record::intField(j, fld::TIME_TO_THINK, WHERE);
   r.robotLevels = textList(j, fld::ROBOT_LEVELS);
+  checkSupplies(r);
   s = std::move(r);
 }
 

@@ -37,8 +37,11 @@ void to_json(nlohmann::json& j, const GameState& s);
 // Throws RecordError naming what is wrong: a missing or mistyped field, a
 // tile that cannot be rebuilt, a bag or drawn tile that is on a cell, turned
 // or carries a piece, a board tile off the board, two tiles on one cell, a
-// tile id used twice (the drawn tile also on the board), two seats with one
-// id, or a turn order naming an unknown seat.
+// tile id used twice (the drawn tile also on the board), more than 82 tiles,
+// a board that does not start on (0, 0) or has a tile touching none laid
+// before it, two seats with one id, a turn order naming an unknown seat, a
+// score outside 0..1,000,000, or a player with more pieces than the game
+// gave out.
 void from_json(const nlohmann::json& j, GameState& s);
 
 }  // namespace tessaland

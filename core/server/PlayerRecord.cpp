@@ -18,7 +18,8 @@ void to_json(json& j, const PlayerGameRecord& r) {
 void from_json(const json& j, PlayerGameRecord& r) {
   PlayerGameRecord out;
   out.color = record::stringField(j, fld::COLOR, "customData");
-  out.score = record::intField(j, fld::SCORE, "customData");
+  // No game comes near a million points; the bound keeps sums from wrapping.
+  out.score = record::intFieldIn(j, fld::SCORE, "customData", 0, MAX_SCORE);
   out.numFarmers = record::intFieldIn(j, fld::NUM_FARMERS, "customData", 0, 1000);
   out.numTractors = record::intFieldIn(j, fld::NUM_TRACTORS, "customData", 0, 1000);
   if (auto it = j.find(fld::ROBOT_LEVEL); it != j.end() && !it->is_null()) {

@@ -8,6 +8,8 @@
 
 namespace tessaland {
 
+inline constexpr int MAX_SCORE = 1'000'000;
+
 struct PlayerGameRecord {
   std::string color;
   int score = 0;
