@@ -1,0 +1,27 @@
+#pragma once
+// The program's arguments:
+//   tessaland [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]
+//   tessaland --headless --script FILE --out DIR [--size WxH] [--data-dir DIR]
+//             [--seed N] [--draw-frames]
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/AppOptions.h"
+
+namespace tessaland {
+
+struct CommandLine {
+  AppOptions options;
+  std::filesystem::path script;
+  std::filesystem::path outDir;
+  bool help = false;
+  // Empty when the arguments were understood.
+  std::string error;
+};
+
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+const char* commandLineUsage();
+
+}  // namespace tessaland

@@ -1,0 +1,48 @@
+#pragma once
+// A text placed in a box: aligned horizontally by its style and vertically by
+// valign, optionally wrapped to the box's width and shrunk to fit it (a long
+// translation on a short button).
+
+#include <memory>
+#include <string>
+
+#include "display/Node.h"
+#include "display/Text.h"
+
+namespace tessaland {
+
+class Label : public Node {
+ public:
+  // A box of 0 × 0 leaves the text at the origin at its natural size.
+  explicit Label(std::string text = {}, TextStyle style = {}, double boxWidth = 0, double boxHeight = 0,
+                 std::string nodeName = {});
+
+  std::string typeName() const override { return "Label"; }
+
+  const std::string& text() const { return text_->text(); }
+  void setText(std::string text);
+  const TextStyle& style() const { return text_->style(); }
+  void setStyle(const TextStyle& style);
+  void setBox(double w, double h);
+  double boxWidth() const { return boxW_; }
+  double boxHeight() const { return boxH_; }
+  void setVAlign(VAlign v);
+  void setWrap(bool wrap);
+  void setShrinkToFit(bool shrink);
+  Text& textNode() { return *text_; }
+
+  std::optional<RectF> contentBounds() const override;
+  std::optional<std::string> dumpText() const override { return text_->text(); }
+
+ private:
+  void layout();
+
+  std::shared_ptr<Text> text_;
+  double boxW_;
+  double boxH_;
+  VAlign valign_ = VAlign::Middle;
+  bool wrap_ = false;
+  bool shrink_ = false;
+};
+
+}  // namespace tessaland

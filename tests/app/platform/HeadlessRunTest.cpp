@@ -1,0 +1,124 @@
+// The tessaland program run headless from a script, as tests and outside
+// checks drive it: no display is needed.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "AppTestSupport.h"
+
+namespace tessaland {
+namespace {
+
+using test::TempDir;
+
+struct Outcome {
+  int status = -1;
+  std::string errors;
+};
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the program on `script` with the given extra arguments, with no
+// display in the environment.
+Outcome runHeadless(const TempDir& dir, const std::string& script, const std::string& extra = {}) {
+  const auto scriptFile = dir.path / "script.txt";
+  std::ofstream(scriptFile) << script;
+  const auto errFile = dir.path / "stderr.txt";
+  std::ostringstream cmd;
+  cmd << "env -u DISPLAY -u WAYLAND_DISPLAY '" << TESSALAND_APP_EXE << "' --headless --script '"
+      << scriptFile.string() << "' --out '" << (dir.path / "out").string() << "' --data-dir '"
+      << (dir.path / "data").string() << "' " << extra << " 2> '" << errFile.string() << "'";
+  const int raw = std::system(cmd.str().c_str());
+  Outcome r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.errors = readFile(errFile);
+  return r;
+}
+
+// Whether any node below `node` has that text.
+bool hasText(const nlohmann::json& node, const std::string& text) {
+  if (node.value("text", std::string{}) == text) return true;
+  for (const auto& c : node["children"]) {
+    if (hasText(c, text)) return true;
+  }
+  return false;
+}
+
+TEST(HeadlessRunTest, WaitsDumpsAndShootsAtTheWindowSize) {
+  struct Case {
+    const char* size;
+    int w, h;
+  };
+  for (const Case c : {Case{"", 1280, 800}, Case{"--size 640x400", 640, 400}}) {
+    SCOPED_TRACE(c.size);
+    TempDir dir;
+    const Outcome r = runHeadless(dir, "{\"wait\":700}\n{\"dump\":\"scene.json\"}\n{\"shot\":\"intro.png\"}\n", c.size);
+    ASSERT_EQ(r.status, 0) << r.errors;
+
+    const auto dump = nlohmann::json::parse(readFile(dir.path / "out" / "scene.json"));
+    EXPECT_EQ(dump["type"], "Stage");
+    EXPECT_EQ(dump["bounds"], nlohmann::json({0, 0, c.w, c.h}));
+    ASSERT_EQ(dump["children"].size(), 3u);
+    for (const auto& root : dump["children"]) {
+      for (const char* field : {"name", "type", "visible", "alpha", "bounds", "children"}) {
+        EXPECT_TRUE(root.contains(field)) << field;
+      }
+    }
+    EXPECT_TRUE(hasText(dump, "Tessaland"));
+
+    SurfacePtr png(IMG_Load((dir.path / "out" / "intro.png").string().c_str()));
+    ASSERT_TRUE(png) << IMG_GetError();
+    EXPECT_EQ(png->w, c.w);
+    EXPECT_EQ(png->h, c.h);
+  }
+}
+
+TEST(HeadlessRunTest, WritesTheStoreAndStopsAtTheScriptsEnd) {
+  TempDir dir;
+  const Outcome r = runHeadless(dir, "{\"store\":\"store.json\"}\n", "--seed 7");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  EXPECT_TRUE(nlohmann::json::parse(readFile(dir.path / "out" / "store.json")).is_object());
+}
+
+TEST(HeadlessRunTest, ABadScriptExitsWithStatusThreeNamingTheLine) {
+  struct Case {
+    const char* script;
+    const char* prefix;
+  };
+  const Case cases[] = {
+      {"{\"wait\":10}\n{\"wait\":\n", "script:2: "},
+      {"{\"wait\":10}\n\n{\"tapNode\":\"no_such_button\"}\n", "script:3: no visible node \"no_such_button\""},
+      {"{\"until\":\"no_such_node\",\"max\":200}\n", "script:1: no visible node \"no_such_node\" after 200 ms"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    TempDir dir;
+    const Outcome r = runHeadless(dir, c.script);
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(r.errors.rfind(c.prefix, 0), 0u) << r.errors;
+  }
+}
+
+TEST(HeadlessRunTest, UsageErrorsAreNotScriptErrors) {
+  std::ostringstream cmd;
+  cmd << "'" << TESSALAND_APP_EXE << "' --headless --script nothing.txt 2>/dev/null";
+  const int raw = std::system(cmd.str().c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+}
+
+}  // namespace
+}  // namespace tessaland
