@@ -234,11 +234,7 @@ Canvas paintRoundButton(int size, const Colour& face, Glyph glyph, ButtonState s
   cairo_translate(cr, c, c);
   drawGlyph(cr, glyph, r * 1.05);
   cairo_restore(cr);
-  Canvas out(size, size);
-  paintShadowOf(out.cr(), shape, s * (down ? 0.008 : 0.02), s * (down ? 0.012 : 0.03), std::max(2, size / 40), 0.45);
-  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
-  cairo_paint(out.cr());
-  return out;
+  return withDropShadow(shape, s * (down ? 0.008 : 0.02), s * (down ? 0.012 : 0.03), std::max(2, size / 40), 0.45);
 }
 
 Canvas paintPlankButton(int width, int height, ButtonState state) {
@@ -279,11 +275,7 @@ Canvas paintPlankButton(int width, int height, ButtonState state) {
   cairo_set_line_width(cr, std::max(1.5, h * 0.02));
   cairo_stroke(cr);
   for (double x : {pad + h * 0.22, w - pad - h * 0.22}) nail(cr, x, y0 + (h - 2.2 * pad) / 2, h * 0.05);
-  Canvas out(width, height);
-  paintShadowOf(out.cr(), shape, 0, down ? h * 0.02 : h * 0.06, std::max(2, height / 16), 0.45);
-  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
-  cairo_paint(out.cr());
-  return out;
+  return withDropShadow(shape, 0, down ? h * 0.02 : h * 0.06, std::max(2, height / 16), 0.45);
 }
 
 Canvas paintRibbonButton(int width, int height, ButtonState state) {
@@ -334,11 +326,7 @@ Canvas paintRibbonButton(int width, int height, ButtonState state) {
     cairo_stroke(cr);
   }
   cairo_set_dash(cr, nullptr, 0, 0);
-  Canvas out(width, height);
-  paintShadowOf(out.cr(), shape, 0, down ? h * 0.02 : h * 0.06, std::max(2, height / 16), 0.4);
-  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
-  cairo_paint(out.cr());
-  return out;
+  return withDropShadow(shape, 0, down ? h * 0.02 : h * 0.06, std::max(2, height / 16), 0.4);
 }
 
 Canvas paintCheckbox(int size, bool checked) {
@@ -371,11 +359,7 @@ Canvas paintCheckbox(int size, bool checked) {
     cairo_set_line_width(cr, s * 0.09);
     cairo_stroke(cr);
   }
-  Canvas out(size, size);
-  paintShadowOf(out.cr(), shape, s * 0.02, s * 0.03, std::max(2, size / 30), 0.4);
-  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
-  cairo_paint(out.cr());
-  return out;
+  return withDropShadow(shape, s * 0.02, s * 0.03, std::max(2, size / 30), 0.4);
 }
 
 Canvas paintLevelControl(int chosen) {
@@ -407,11 +391,7 @@ Canvas paintLevelControl(int chosen) {
       cairo_fill(cr);
     }
   }
-  Canvas out(LEVEL_W, LEVEL_H);
-  paintShadowOf(out.cr(), shape, 2, 4, 4, 0.4);
-  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
-  cairo_paint(out.cr());
-  return out;
+  return withDropShadow(shape, 2, 4, 4, 0.4);
 }
 
 }  // namespace tessaland::art

@@ -185,4 +185,12 @@ void selectHandFont(cairo_t* cr, bool bold, double size) {
   cairo_set_font_size(cr, size);
 }
 
+Canvas withDropShadow(const Canvas& shape, double dx, double dy, int radius, double opacity) {
+  Canvas out(shape.width(), shape.height());
+  paintShadowOf(out.cr(), shape, dx, dy, radius, opacity);
+  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
+  cairo_paint(out.cr());
+  return out;
+}
+
 }  // namespace tessaland::art

@@ -47,6 +47,9 @@ void blur(Canvas& canvas, int radius);
 // Paints a soft shadow of `shape`'s opaque parts onto cr, offset by (dx, dy),
 // blurred by `radius`, at the given opacity. The shape canvas is used as is
 // (same size as the target).
+// The shape over its own drop shadow, on a canvas of the shape's size.
+Canvas withDropShadow(const Canvas& shape, double dx, double dy, int radius, double opacity);
+
 void paintShadowOf(cairo_t* cr, const Canvas& shape, double dx, double dy, int radius, double opacity,
                    const Colour& tint = Colour::hex(0x1E160C));
 

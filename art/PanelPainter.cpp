@@ -154,11 +154,7 @@ Canvas paintListBoard(int width, int height) {
   for (double y : {p + 14, h - p - 14}) {
     for (double x : {p + 14, w - p - 14}) nail(cr, x, y, 4);
   }
-  Canvas out(width, height);
-  paintShadowOf(out.cr(), shape, 3, 5, 6, 0.45);
-  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
-  cairo_paint(out.cr());
-  return out;
+  return withDropShadow(shape, 3, 5, 6, 0.45);
 }
 
 Canvas paintTurnBar(int width, int height) {
@@ -206,11 +202,7 @@ Canvas paintChatBalloon(int width, int height) {
   cairo_set_line_width(cr, 5);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
-  Canvas out(width, height);
-  paintShadowOf(out.cr(), shape, 5, 8, 8, 0.4);
-  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
-  cairo_paint(out.cr());
-  return out;
+  return withDropShadow(shape, 5, 8, 8, 0.4);
 }
 
 Canvas paintSeatAvatar(const Colour& colour) {
@@ -258,11 +250,7 @@ Canvas paintSeatAvatar(const Colour& colour) {
   setColour(cr, pal::INK);
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
-  Canvas out(SEAT_AVATAR_W, SEAT_AVATAR_H);
-  paintShadowOf(out.cr(), shape, 3, 5, 6, 0.45);
-  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
-  cairo_paint(out.cr());
-  return out;
+  return withDropShadow(shape, 3, 5, 6, 0.45);
 }
 
 Canvas paintInputField(int width, int height) {
@@ -311,11 +299,7 @@ Canvas paintMenuPanel(int width, int height) {
   for (double y : {22.0, h - 22}) {
     for (double x : {22.0, w - 22}) nail(cr, x, y, 6);
   }
-  Canvas out(width, height);
-  paintShadowOf(out.cr(), shape, 5, 8, 10, 0.45);
-  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
-  cairo_paint(out.cr());
-  return out;
+  return withDropShadow(shape, 5, 8, 10, 0.45);
 }
 
 Canvas paintPadlock(int size) {
@@ -447,11 +431,7 @@ Canvas paintPlayerPanel(const Colour& colour) {
   const Slot& tractors = PLAYER_PANEL_SLOTS[4];
   drawFarmerFigure(cr, farmers.x - 28, farmers.y + farmers.h / 2.0, 52, colour);
   drawTractor(cr, tractors.x - 30, tractors.y + tractors.h / 2.0 + 2, 52, colour);
-  Canvas out(PLAYER_PANEL_W, PLAYER_PANEL_H);
-  paintShadowOf(out.cr(), shape, 4, 6, 8, 0.45);
-  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
-  cairo_paint(out.cr());
-  return out;
+  return withDropShadow(shape, 4, 6, 8, 0.45);
 }
 
 }  // namespace tessaland::art

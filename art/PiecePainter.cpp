@@ -16,11 +16,7 @@ template <typename Draw>
 Canvas withShadow(int w, int h, double dx, double dy, int blurRadius, double opacity, Draw draw) {
   Canvas shape(w, h);
   draw(shape.cr());
-  Canvas out(w, h);
-  paintShadowOf(out.cr(), shape, dx, dy, blurRadius, opacity);
-  cairo_set_source_surface(out.cr(), shape.surface(), 0, 0);
-  cairo_paint(out.cr());
-  return out;
+  return withDropShadow(shape, dx, dy, blurRadius, opacity);
 }
 
 void limb(cairo_t* cr, Vec a, Vec b, double width, const Colour& fill) {

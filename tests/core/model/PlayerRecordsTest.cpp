@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RecordTestSupport.h"
+
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -14,16 +16,6 @@ namespace {
 
 using nlohmann::json;
 
-template <class T>
-T throughText(const T& value) {
-  return json::parse(json(value).dump()).template get<T>();
-}
-
-std::set<std::string> keysOf(const json& j) {
-  std::set<std::string> keys;
-  for (const auto& [k, v] : j.items()) keys.insert(k);
-  return keys;
-}
 
 PlrData robotData() {
   PlrData p(37, "green", 2, 1);

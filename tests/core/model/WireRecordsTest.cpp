@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RecordTestSupport.h"
+
 #include <array>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -19,17 +21,6 @@ namespace {
 
 using nlohmann::json;
 
-// Object -> JSON text -> object, as a saved game or a socket message does it.
-template <class T>
-T throughText(const T& value) {
-  return json::parse(json(value).dump()).template get<T>();
-}
-
-std::set<std::string> keysOf(const json& j) {
-  std::set<std::string> keys;
-  for (const auto& [k, v] : j.items()) keys.insert(k);
-  return keys;
-}
 
 MeepleRaw sampleMeeple() {
   MeepleRaw m;
