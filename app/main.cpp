@@ -8,42 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "display/Rect.h"
-#include "display/Text.h"
 #include "platform/App.h"
 #include "platform/CommandLine.h"
 #include "platform/ScriptRunner.h"
-
-namespace {
+#include "shell/Tessaland.h"
 
 using namespace tessaland;
-
-// Stands in for the screens until they exist: the meadow and the game's name,
-// laid out at the design size and stretched to the window like menu art.
-void showPlaceholder(App& app) {
-  auto screen = std::make_shared<Container>("placeholder");
-  const auto fit = [&app, weak = std::weak_ptr<Container>(screen)](int, int) {
-    if (const auto s = weak.lock()) {
-      s->scaleX = app.designScaleX();
-      s->scaleY = app.designScaleY();
-    }
-  };
-  fit(0, 0);
-  app.onResize(fit).release();
-  screen->addChild(std::make_shared<Rect>(App::STAGE_WIDTH, App::STAGE_HEIGHT, Color::rgb(0x7DA850), "background"));
-  TextStyle style;
-  style.size = 150;
-  style.bold = true;
-  style.color = Color::rgb(0xFFF4D6);
-  style.align = HAlign::Center;
-  auto title = std::make_shared<Text>("Tessaland", style, "title");
-  title->setPivot(title->width() / 2, title->height() / 2);
-  title->setPosition(App::STAGE_WIDTH / 2.0, App::STAGE_HEIGHT / 2.0);
-  screen->addChild(title);
-  app.screenHolder().addChild(screen);
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   const CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -57,8 +27,8 @@ int main(int argc, char* argv[]) {
   }
   try {
     App app(cl.options);
-    app.setKeepAwake(true);
-    app.setFirstScreen(showPlaceholder);
+    Tessaland tessaland(app);  // keeps the screen awake itself
+    app.setFirstScreen([&tessaland](App&) { tessaland.start(); });
     if (cl.options.headless) return ScriptRunner(app, cl.outDir).runFile(cl.script);
     return app.run();
   } catch (const std::exception& e) {

@@ -122,13 +122,14 @@ bool Node::visibleOnStage() const {
 }
 
 void Node::notifyStage(bool added) {
+  // The children as they were before the hook: one the hook adds is told by
+  // addChild itself, and one it removes is no longer ours.
+  const auto kids = children_;
   if (added) {
     addedToStage();
   } else {
     removedFromStage();
   }
-  // A copy: the handlers may add or remove children.
-  const auto kids = children_;
   for (const auto& c : kids) {
     if (c->parent_ == this) c->notifyStage(added);
   }

@@ -49,10 +49,10 @@ Outcome runHeadless(const TempDir& dir, const std::string& script, const std::st
 }
 
 // Whether any node below `node` has that text.
-bool hasText(const nlohmann::json& node, const std::string& text) {
-  if (node.value("text", std::string{}) == text) return true;
+bool hasNodeNamed(const nlohmann::json& node, const std::string& name) {
+  if (node.value("name", std::string{}) == name) return true;
   for (const auto& c : node["children"]) {
-    if (hasText(c, text)) return true;
+    if (hasNodeNamed(c, name)) return true;
   }
   return false;
 }
@@ -77,7 +77,8 @@ TEST(HeadlessRunTest, WaitsDumpsAndShootsAtTheWindowSize) {
         EXPECT_TRUE(root.contains(field)) << field;
       }
     }
-    EXPECT_TRUE(hasText(dump, "Tessaland"));
+    // Past the 500 ms splash the intro screen shows.
+    EXPECT_TRUE(hasNodeNamed(dump, "IntroClass"));
 
     SurfacePtr png(IMG_Load((dir.path / "out" / "intro.png").string().c_str()));
     ASSERT_TRUE(png) << IMG_GetError();

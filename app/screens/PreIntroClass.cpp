@@ -1,0 +1,13 @@
+#include "screens/PreIntroClass.h"
+
+#include "screens/MenuArt.h"
+#include "shell/Game.h"
+
+namespace tessaland {
+
+PreIntroClass::PreIntroClass(TextureCache& textures) {
+  name = "PreIntroClass";
+  addChild(MenuArt::picture(textures, "splash_bg", Game::STAGE_WIDTH, Game::STAGE_HEIGHT, "background"));
+}
+
+}  // namespace tessaland

@@ -1,0 +1,36 @@
+#pragma once
+// The rules screen's art: a title, back, and the scroll container that holds
+// the rules of the current language on a page.
+
+#include <memory>
+
+#include "display/Node.h"
+
+namespace tessaland {
+
+class Button;
+class Label;
+class TextureCache;
+
+class RulesClass final : public Node {
+ public:
+  // Where the rules show, in design units.
+  static constexpr double VIEW_X = 120;
+  static constexpr double VIEW_Y = 158;
+  static constexpr double VIEW_WIDTH = 1040;
+  static constexpr double VIEW_HEIGHT = 574;
+
+  explicit RulesClass(TextureCache& textures);
+  std::string typeName() const override { return "RulesClass"; }
+
+  Label& title() const { return *title_; }
+  Button& back_btn() const { return *back_; }
+  Node& scrollcontainer() const { return *scroll_; }
+
+ private:
+  std::shared_ptr<Label> title_;
+  std::shared_ptr<Button> back_;
+  std::shared_ptr<Node> scroll_;
+};
+
+}  // namespace tessaland

@@ -1,0 +1,62 @@
+#include "screens/TextureCatalogue.h"
+
+#include <array>
+
+#include "display/TextureCache.h"
+#include "model/TileCatalogue.h"
+
+namespace tessaland {
+
+namespace {
+
+// The colour pictures come in this order wherever the catalogue lists them.
+constexpr std::array<const char*, 5> COLOURS{"blue", "red", "green", "yellow", "purple"};
+
+std::vector<TextureCatalogue::Entry> makeEntries() {
+  std::vector<TextureCatalogue::Entry> out;
+  const auto add = [&](std::string name, bool mipmaps = false) { out.push_back({std::move(name), mipmaps}); };
+  add("background");
+  add("paper_bg");
+  add("marker");
+  for (const char* c : COLOURS) {
+    add(std::string(c) + "_follower");
+    add(std::string(c) + "_farmer");
+  }
+  add("farmer_marker");
+  add("follower_marker");
+  add("rotate");
+  for (const char* c : COLOURS) add(std::string(c) + "_frame");
+  for (const char* c : COLOURS) add(std::string(c) + "_field");
+  for (const char* n : {"ok_btn_up", "ok_btn_down", "cancel_btn_up", "cancel_btn_down", "chat_up", "bag_up", "bug_up",
+                        "exit_up", "settings_up", "paper_hline", "checked", "unchecked", "list_bg"}) {
+    add(n);
+  }
+  for (int pic = 1; pic <= TILE_KINDS; ++pic) add("tile" + std::to_string(pic), true);
+  return out;
+}
+
+}  // namespace
+
+const std::vector<TextureCatalogue::Entry>& TextureCatalogue::entries() {
+  static const std::vector<Entry> all = makeEntries();
+  return all;
+}
+
+std::size_t TextureCatalogue::init(TextureCache& textures) {
+  std::size_t loaded = 0;
+  for (const Entry& e : entries()) {
+    if (textures.has(e.name)) continue;
+    textures.get(e.name, e.mipmaps);
+    ++loaded;
+  }
+  return loaded;
+}
+
+bool TextureCatalogue::ready(const TextureCache& textures) {
+  for (const Entry& e : entries()) {
+    if (!textures.has(e.name)) return false;
+  }
+  return true;
+}
+
+}  // namespace tessaland

@@ -1,0 +1,110 @@
+#include "shell/Tessaland.h"
+
+#include <stdexcept>
+
+#include "platform/App.h"
+#include "screens/PreIntroView.h"
+#include "shell/AdvertisingIdService.h"
+#include "shell/AndroidADController.h"
+#include "shell/Config.h"
+#include "shell/CredentialStore.h"
+#include "shell/DataFolder.h"
+#include "shell/Game.h"
+#include "shell/ModelLocator.h"
+#include "shell/MusicChannel.h"
+#include "shell/SdlMixerBackend.h"
+#include "shell/SettingsStore.h"
+#include "shell/SoundUtils.h"
+#include "shell/UnsupportedAdService.h"
+#include "widgets/Button.h"
+
+namespace tessaland {
+
+namespace {
+
+Tessaland* running = nullptr;
+
+// Menu and alert buttons click; the table's own buttons make their own sounds.
+void clickOfMenuButtons(Button& button) {
+  const bool menu = (Game::gameStageHolder && Game::gameStageHolder->contains(button)) ||
+                    (Game::popupHolder && Game::popupHolder->contains(button));
+  if (menu) SoundUtils::instance().playEffect(SoundUtils::BUTTON_CLICK);
+}
+
+}  // namespace
+
+Tessaland* Tessaland::current() { return running; }
+
+Tessaland::Tessaland(App& app) : Tessaland(app, Services{}) {}
+
+Tessaland::Tessaland(App& app, Services services) : app_(app) {
+  if (running) throw std::logic_error("only one Tessaland may run at a time");
+  app_.setKeepAwake(true);
+  if (services.loadConfig) Config::install(Config::load(Config::resolvePath(std::nullopt, app_.dataDir())));
+  const Config& config = Config::current();
+
+  // Adverts: any failure leaves the app without them.
+  try {
+    std::shared_ptr<NativeAdService> adService = services.adService;
+    if (!adService) adService = std::make_shared<UnsupportedAdService>();
+    auto controller = std::make_shared<AndroidADController>(
+        adService, AdSettings{config.admobAppId, config.interstitialAdUnitId, config.adTestDeviceId});
+    ModelLocator::getInstance().adController = controller;
+    controller->setUpService();
+  } catch (...) {
+  }
+  advertisingIds_ = services.advertisingIdService;
+  if (!advertisingIds_) advertisingIds_ = std::make_shared<UnsupportedAdvertisingIdService>();
+
+  DataFolder::ensure(app_.dataDir());
+  settings_ = std::make_unique<SettingsStore>(app_.dataDir());
+  // A headless run must never reach the desktop's keyring.
+  credentials_ = std::make_unique<CredentialStore>(
+      app_.dataDir(), app_.options().headless ? CredentialStore::Backing::FileOnly : CredentialStore::Backing::Auto);
+  app_.setStoreSerializer([this] { return settings_->toJson().dump(2) + "\n"; });
+
+  std::shared_ptr<AudioBackend> audio = services.audio;
+  if (!audio) audio = std::make_shared<SdlMixerBackend>(app_.assetsDir() / App::SOUNDS_FOLDER);
+  SoundUtils::instance().setBackend(std::move(audio));
+  active_ = app_.onActiveChanged([](bool active) {
+    if (active) {
+      MusicChannel::appActivated();
+    } else {
+      MusicChannel::appDeactivated();
+    }
+  });
+  Button::setDownHook(clickOfMenuButtons);
+
+  Game::gameStage = &app_.stage();
+  Game::gameStageHolder = &app_.screenHolder();
+  Game::popupHolder = &app_.popupHolder();
+  Game::noteStageSize(app_.width(), app_.height());
+  resize_ = app_.onResize([](int w, int h) { Game::noteStageSize(w, h); });
+  running = this;
+}
+
+Tessaland::~Tessaland() {
+  if (game_) game_->removeFromParent();
+  game_.reset();
+  Button::setDownHook(nullptr);
+  app_.setStoreSerializer(nullptr);
+  MusicChannel::stop();
+  SoundUtils::instance().setBackend(nullptr);
+  ModelLocator::getInstance().adController.reset();
+  Game::gameStage = nullptr;
+  Game::gameStageHolder = nullptr;
+  Game::popupHolder = nullptr;
+  Game::LATEST_STAGE_WIDTH = 0;
+  Game::LATEST_STAGE_HEIGHT = 0;
+  if (running == this) running = nullptr;
+}
+
+void Tessaland::start() { start(viewClass<PreIntroView>()); }
+
+void Tessaland::start(const ViewClass& firstView) {
+  if (game_) return;
+  game_ = std::make_shared<Game>(app_, firstView);
+  app_.gpuLayer().addChild(game_);
+}
+
+}  // namespace tessaland

@@ -1,0 +1,68 @@
+// The splash: its 500 ms, the textures it makes and the back key.
+
+#include <gtest/gtest.h>
+
+#include "ScreensTestSupport.h"
+#include "display/TextureCache.h"
+#include "screens/PreIntroView.h"
+#include "screens/TextureCatalogue.h"
+
+namespace tessaland {
+namespace {
+
+using test::ScreensRig;
+using test::ScreensTest;
+
+class PreIntroViewTest : public ScreensTest {};
+
+TEST_F(PreIntroViewTest, TheCatalogueListsTheTablePicturesInLoadOrder) {
+  const auto& entries = TextureCatalogue::entries();
+  ASSERT_EQ(entries.size(), 3u + 10 + 3 + 5 + 5 + 13 + 35);
+  EXPECT_EQ(entries.front().name, "background");
+  EXPECT_EQ(entries[1].name, "paper_bg");
+  EXPECT_EQ(entries[2].name, "marker");
+  EXPECT_EQ(entries[3].name, "blue_follower");
+  EXPECT_EQ(entries[4].name, "blue_farmer");
+  EXPECT_EQ(entries[12].name, "purple_farmer");
+  EXPECT_EQ(entries[16].name, "blue_frame");
+  EXPECT_EQ(entries[21].name, "blue_field");
+  EXPECT_EQ(entries[39].name, "tile1");
+  EXPECT_EQ(entries.back().name, "tile35");
+  for (const auto& e : entries) EXPECT_EQ(e.mipmaps, e.name.rfind("tile", 0) == 0) << e.name;
+}
+
+TEST_F(PreIntroViewTest, OpensTheIntroAfterHalfASecondWithEveryTextureMade) {
+  ScreensRig rig(dir.path);
+  ASSERT_NE(rig.viewAs<PreIntroView>(), nullptr);
+  EXPECT_FALSE(TextureCatalogue::ready(rig.app().textures()));
+  rig.advance(480);
+  EXPECT_NE(rig.viewAs<PreIntroView>(), nullptr);
+  rig.advance(40);
+  EXPECT_NE(rig.viewAs<IntroView>(), nullptr);
+  EXPECT_EQ(ModelLocator::getInstance().currentViewClassName, "IntroView");
+  TextureCache& textures = rig.app().textures();
+  EXPECT_TRUE(TextureCatalogue::ready(textures));
+  // Every picture was found, and the tile art has its mip levels.
+  for (const auto& e : TextureCatalogue::entries()) {
+    EXPECT_FALSE(textures.get(e.name)->placeholder()) << e.name;
+  }
+  EXPECT_GT(textures.get("tile12")->levelCount(), 1u);
+  // Its art left with it.
+  EXPECT_EQ(rig.app().screenHolder().findByName("PreIntroClass"), nullptr);
+}
+
+TEST_F(PreIntroViewTest, BackOpensTheIntroAtOnceAndTheTexturesStillCome) {
+  ScreensRig rig(dir.path);
+  rig.advance(100);
+  rig.back();
+  auto* intro = rig.viewAs<IntroView>();
+  ASSERT_NE(intro, nullptr);
+  EXPECT_FALSE(TextureCatalogue::ready(rig.app().textures()));
+  rig.advance(450);
+  EXPECT_TRUE(TextureCatalogue::ready(rig.app().textures()));
+  // The intro stays the one opened by the key.
+  EXPECT_EQ(rig.viewAs<IntroView>(), intro);
+}
+
+}  // namespace
+}  // namespace tessaland
