@@ -27,8 +27,8 @@ namespace {
 
 NamedBox box(const Slot& s) { return {s.name, s.x, s.y, s.w, s.h}; }
 
-std::vector<PictureSpec> buildCatalogue() {
-  std::vector<PictureSpec> out;
+std::vector<PictureEntry> buildCatalogue() {
+  std::vector<PictureEntry> out;
   auto add = [&](std::string name, std::string group, int w, int h, std::function<Canvas()> paint,
                  std::vector<NamedBox> boxes = {}) {
     out.push_back({std::move(name), std::move(group), w, h, std::move(paint), std::move(boxes)});
@@ -114,14 +114,14 @@ std::vector<PictureSpec> buildCatalogue() {
 
 }  // namespace
 
-const std::vector<PictureSpec>& pictureCatalogue() {
-  static const std::vector<PictureSpec> catalogue = buildCatalogue();
+const std::vector<PictureEntry>& pictureCatalogue() {
+  static const std::vector<PictureEntry> catalogue = buildCatalogue();
   return catalogue;
 }
 
-nlohmann::json manifestOf(const std::vector<PictureSpec>& specs) {
+nlohmann::json manifestOf(const std::vector<PictureEntry>& catalogue) {
   nlohmann::json pictures = nlohmann::json::array();
-  for (const PictureSpec& s : specs) {
+  for (const PictureEntry& s : catalogue) {
     nlohmann::json entry = {{"name", s.name}, {"file", s.file()}, {"width", s.width}, {"height", s.height}, {"group", s.group}};
     if (!s.boxes.empty()) {
       nlohmann::json boxes = nlohmann::json::object();
@@ -134,10 +134,10 @@ nlohmann::json manifestOf(const std::vector<PictureSpec>& specs) {
 }
 
 void writePictures(const std::string& dir, unsigned threads,
-                   const std::function<void(const PictureSpec&, const Canvas&)>& keep) {
+                   const std::function<void(const PictureEntry&, const Canvas&)>& keep) {
   namespace fs = std::filesystem;
   fs::create_directories(dir);
-  const auto& specs = pictureCatalogue();
+  const auto& pictures = pictureCatalogue();
   // The tile layouts are shared; make them before the workers need them.
   (void)allTileLayouts();
   std::atomic<std::size_t> next{0};
@@ -146,9 +146,9 @@ void writePictures(const std::string& dir, unsigned threads,
   auto work = [&] {
     for (;;) {
       const std::size_t i = next++;
-      if (i >= specs.size()) return;
+      if (i >= pictures.size()) return;
       try {
-        const PictureSpec& s = specs[i];
+        const PictureEntry& s = pictures[i];
         const Canvas c = s.paint();
         if (c.width() != s.width || c.height() != s.height) {
           throw std::runtime_error(s.name + " painted at " + std::to_string(c.width()) + "x" + std::to_string(c.height()));
@@ -163,7 +163,7 @@ void writePictures(const std::string& dir, unsigned threads,
       } catch (...) {
         std::lock_guard<std::mutex> g(lock);
         if (!failure) failure = std::current_exception();
-        next = specs.size();
+        next = pictures.size();
         return;
       }
     }
@@ -178,7 +178,7 @@ void writePictures(const std::string& dir, unsigned threads,
   const fs::path tmp = fs::path(dir) / "manifest.json.part";
   {
     std::ofstream f(tmp);
-    f << manifestOf(specs).dump(2) << '\n';
+    f << manifestOf(pictures).dump(2) << '\n';
     if (!f) throw std::runtime_error("cannot write " + tmp.string());
   }
   fs::rename(tmp, manifest);

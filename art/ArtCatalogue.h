@@ -20,7 +20,7 @@ struct NamedBox {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
-struct PictureSpec {
+struct PictureEntry {
   std::string name;
   std::string group;  // "tile", "piece", "table" or "menu"
   int width = 0;
@@ -31,11 +31,11 @@ struct PictureSpec {
   std::string file() const { return name + ".png"; }
 };
 
-const std::vector<PictureSpec>& pictureCatalogue();
+const std::vector<PictureEntry>& pictureCatalogue();
 
 // The manifest: {"pictures": [{"name", "file", "width", "height", "group",
 // and "boxes": {box name: [x, y, w, h]} where there are any}]}.
-nlohmann::json manifestOf(const std::vector<PictureSpec>& specs);
+nlohmann::json manifestOf(const std::vector<PictureEntry>& catalogue);
 
 // Paints every picture into `dir` (made if missing) and writes
 // manifest.json last, so a manifest only exists beside a complete set.
@@ -43,7 +43,7 @@ nlohmann::json manifestOf(const std::vector<PictureSpec>& specs);
 // picture is handed to `keep`, when given, one at a time, before it is
 // dropped.
 void writePictures(const std::string& dir, unsigned threads,
-                   const std::function<void(const PictureSpec&, const Canvas&)>& keep = {});
+                   const std::function<void(const PictureEntry&, const Canvas&)>& keep = {});
 
 // A contact sheet of the tiles (with their piece places marked), the pieces
 // in every colour and the table's buttons, from painted pictures by name.

@@ -39,10 +39,10 @@ int main(int argc, char** argv) {
   }
   try {
     std::map<std::string, std::unique_ptr<Canvas>> kept;
-    std::function<void(const PictureSpec&, const Canvas&)> keep;
+    std::function<void(const PictureEntry&, const Canvas&)> keep;
     if (!sheetPath.empty()) {
-      keep = [&kept](const PictureSpec& spec, const Canvas& c) {
-        if (spec.name == "background") {
+      keep = [&kept](const PictureEntry& picture, const Canvas& c) {
+        if (picture.name == "background") {
           // Only a corner of the ground goes on the sheet.
           auto corner = std::make_unique<Canvas>(1700, 420);
           cairo_set_source_surface(corner->cr(), c.surface(), 0, 0);
@@ -50,11 +50,11 @@ int main(int argc, char** argv) {
           kept["background_preview"] = std::move(corner);
           return;
         }
-        if (spec.width * spec.height > 1024 * 1024) return;
+        if (picture.width * picture.height > 1024 * 1024) return;
         auto copy = std::make_unique<Canvas>(c.width(), c.height());
         cairo_set_source_surface(copy->cr(), c.surface(), 0, 0);
         cairo_paint(copy->cr());
-        kept[spec.name] = std::move(copy);
+        kept[picture.name] = std::move(copy);
       };
     }
     writePictures(outDir, threads, keep);
