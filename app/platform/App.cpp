@@ -221,25 +221,29 @@ Subscription App::addPollHook(std::function<void()> fn, int pollIntervalMs) {
 
 bool App::wantsFrame() const { return tweens_->active() || frameWanted_ || !deferred_.empty(); }
 
-void App::waitForWork() {
+bool App::waitForWork() {
   const std::int64_t now = clock_->nowMs();
   if (wantsFrame()) {
     // Animating: hold the frame rate when there is no vsync to do it.
     const std::int64_t next = lastFrameMs_ + FRAME_MS;
     if (!vsync_ && next > now) SDL_Delay(static_cast<Uint32>(next - now));
-    return;
+    return true;
   }
   std::int64_t wait = IDLE_WAIT_MS;
   if (const auto due = scheduler_->nextDueMs()) wait = std::min(wait, std::max<std::int64_t>(0, *due - now));
   for (const auto& [id, interval] : *pollIntervals_) wait = std::min<std::int64_t>(wait, interval);
-  if (wait > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+  if (wait <= 0) return true;
+  if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) == 1) return true;
+  // Timed out: only a timer that came due, or a poll hook, has work now.
+  const auto due = scheduler_->nextDueMs();
+  return (due && *due <= clock_->nowMs()) || !pollIntervals_->empty();
 }
 
 int App::run() {
   start();
   while (!quit_) {
-    waitForWork();
-    step(true);
+    // A quiet second redraws nothing: the picture cannot have changed.
+    step(waitForWork());
   }
   return exitCode_;
 }

@@ -163,7 +163,9 @@ class App {
   void setActive(bool active);
   PointF windowToStage(double wx, double wy) const;
   bool wantsFrame() const;
-  void waitForWork();
+  // Sleeps until there is something to do; false when it woke only because
+  // the idle wait ran out, with nothing that could have changed the picture.
+  bool waitForWork();
   int fingerId(SDL_FingerID finger, bool create);
 
   struct SdlSession {
