@@ -12,6 +12,12 @@
 #include "platform/CommandLine.h"
 #include "platform/ScriptRunner.h"
 #include "shell/Tessaland.h"
+#ifdef TESSALAND_HAS_TABLE
+#include "net/BugReport.h"
+#include "net/HttpClient.h"
+#include "screens/SoloView.h"
+#include "table/GameTableView.h"
+#endif
 
 using namespace tessaland;
 
@@ -26,8 +32,17 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   try {
+#ifdef TESSALAND_HAS_TABLE
+    SoloView::tableView = viewClass<GameTableView>();
+#endif
     App app(cl.options);
     Tessaland tessaland(app);  // keeps the screen awake itself
+#ifdef TESSALAND_HAS_TABLE
+    // One web client for the whole run: a report still on its way outlives the table that sent it.
+    HttpClient web(app);
+    GameTableView::webClient = &web;
+    if (!cl.options.headless) BugReport::sendPendingCrashReport(web);
+#endif
     app.setFirstScreen([&tessaland](App&) { tessaland.start(); });
     if (cl.options.headless) return ScriptRunner(app, cl.outDir).runFile(cl.script);
     return app.run();

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "display/Node.h"
+#include "display/RenderContext.h"
+
 namespace tessaland {
 
 namespace {
@@ -46,6 +49,36 @@ int sinkClose(SDL_RWops* rw) {
   return 0;
 }
 
+struct TargetTextureDeleter {
+  void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// Makes the texture the drawing target for its life, then puts the old one back.
+class TargetScope {
+ public:
+  TargetScope(SDL_Renderer* r, SDL_Texture* target) : r_(r), previous_(SDL_GetRenderTarget(r)) {
+    ok_ = SDL_SetRenderTarget(r, target) == 0;
+  }
+  ~TargetScope() { SDL_SetRenderTarget(r_, previous_); }
+  TargetScope(const TargetScope&) = delete;
+  TargetScope& operator=(const TargetScope&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  SDL_Renderer* r_;
+  SDL_Texture* previous_;
+  bool ok_ = false;
+};
+
+// Alpha of drawn pixels is no transparency: the shot is opaque.
+void makeOpaque(SDL_Surface* s) {
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  for (int y = 0; y < s->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) row[x] |= 0xFF000000u;
+  }
+}
+
 }  // namespace
 
 SurfacePtr readPixels(const Renderer& renderer) {
@@ -59,12 +92,31 @@ SurfacePtr readPixels(const Renderer& renderer) {
     return nullptr;
   }
   // The back buffer's alpha means nothing once drawn; a screenshot is opaque.
-  SDL_SetSurfaceBlendMode(s.get(), SDL_BLENDMODE_NONE);
-  auto* px = static_cast<Uint32*>(s->pixels);
-  for (int y = 0; y < h; ++y) {
-    Uint32* row = reinterpret_cast<Uint32*>(reinterpret_cast<std::uint8_t*>(px) + y * s->pitch);
-    for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+  makeOpaque(s.get());
+  return s;
+}
+
+SurfacePtr drawToPicture(const Renderer& renderer, const Node& layer, int stageW, int stageH, int w, int h) {
+  if (stageW <= 0 || stageH <= 0 || w <= 0 || h <= 0) return nullptr;
+  SDL_Renderer* r = renderer.get();
+  if (!SDL_RenderTargetSupported(r)) return nullptr;
+  std::unique_ptr<SDL_Texture, TargetTextureDeleter> target(
+      SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+  if (!target) return nullptr;
+  SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!s) return nullptr;
+  {
+    TargetScope scope(r, target.get());
+    if (!scope.ok()) return nullptr;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    {
+      RenderContext ctx(renderer);
+      layer.draw(ctx, Affine::scaling(w / static_cast<double>(stageW), h / static_cast<double>(stageH)), 1);
+    }
+    if (SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) != 0) return nullptr;
   }
+  makeOpaque(s.get());
   return s;
 }
 

@@ -1,12 +1,14 @@
 #include "shell/Tessaland.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/App.h"
 #include "screens/PreIntroView.h"
 #include "shell/AdvertisingIdService.h"
 #include "shell/AndroidADController.h"
 #include "shell/Config.h"
+#include "shell/CrashReport.h"
 #include "shell/CredentialStore.h"
 #include "shell/DataFolder.h"
 #include "shell/Game.h"
@@ -57,6 +59,19 @@ Tessaland::Tessaland(App& app, Services services) : app_(app) {
   if (!advertisingIds_) advertisingIds_ = std::make_shared<UnsupportedAdvertisingIdService>();
 
   DataFolder::ensure(app_.dataDir());
+  // Takes up what a crashed run left; the web client sends it.
+  CrashReport::Settings crash;
+  crash.dataDir = app_.dataDir();
+  crash.versionLabel = config.versionLabel;
+  crash.session = [] {
+    const ModelLocator& model = ModelLocator::getInstance();
+    return ReportSession::of(model.roomID, model.selfPlayerInfo);
+  };
+  CrashReport::install(std::move(crash));
+  crashSession_ = app_.onFrame([](double) {
+    CrashReport::refreshSession();
+    return false;
+  });
   settings_ = std::make_unique<SettingsStore>(app_.dataDir());
   // A headless run must never reach the desktop's keyring.
   credentials_ = std::make_unique<CredentialStore>(
@@ -96,6 +111,8 @@ Tessaland::~Tessaland() {
   Game::popupHolder = nullptr;
   Game::LATEST_STAGE_WIDTH = 0;
   Game::LATEST_STAGE_HEIGHT = 0;
+  crashSession_.cancel();
+  CrashReport::uninstall();
   if (running == this) running = nullptr;
 }
 

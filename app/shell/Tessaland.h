@@ -66,6 +66,7 @@ class Tessaland {
   std::shared_ptr<Game> game_;
   Subscription resize_;
   Subscription active_;
+  Subscription crashSession_;
 };
 
 }  // namespace tessaland

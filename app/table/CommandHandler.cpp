@@ -1,0 +1,230 @@
+#include "table/CommandHandler.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "server/CommandNames.h"
+#include "shell/Config.h"
+#include "shell/ModelLocator.h"
+#include "table/FollowersList.h"
+#include "table/GameTableView.h"
+#include "table/PlayerView.h"
+#include "util/UtilsAPI.h"
+
+namespace tessaland {
+
+namespace {
+
+int intOf(const nlohmann::json& j, const char* key, int fallback = 0) {
+  const auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return fallback;
+  return static_cast<int>(it->get<double>());
+}
+
+std::string textOf(const nlohmann::json& j, const char* key) {
+  const auto it = j.find(key);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+const nlohmann::json& listOf(const nlohmann::json& j, const char* key) {
+  static const nlohmann::json empty = nlohmann::json::array();
+  const auto it = j.find(key);
+  return it != j.end() && it->is_array() ? *it : empty;
+}
+
+// Pictures of players online may be given relative to the web service.
+std::string fullAvatarAddress(const std::string& avatar) {
+  if (avatar.empty() || avatar.find("http") != std::string::npos) return avatar;
+  return Config::current().webServiceUrl + avatar;
+}
+
+}  // namespace
+
+CommandHandler* CommandHandler::current = nullptr;
+std::unique_ptr<CommandHandler> CommandHandler::owned;
+
+CommandHandler& CommandHandler::getInstance() {
+  if (current == nullptr) owned = std::make_unique<CommandHandler>();
+  return *current;
+}
+
+void CommandHandler::resetInstanceForTests() {
+  if (current) current->clearTimeouts();
+  owned.reset();
+  current = nullptr;
+}
+
+CommandHandler::CommandHandler() {
+  if (current != nullptr) throw std::logic_error(SECOND_INSTANCE_MESSAGE);
+  current = this;
+}
+
+CommandHandler::~CommandHandler() {
+  if (current == this) current = nullptr;
+}
+
+void CommandHandler::setView(GameTableView* table, Scheduler* scheduler) {
+  if (table != view_) clearTimeouts();
+  view_ = table;
+  scheduler_ = scheduler;
+}
+
+void CommandHandler::handleCommand(const std::string& name, const nlohmann::json& command) {
+  const auto it = command.is_object() ? command.find(fld::TIMEOUT) : command.end();
+  const double delay = (command.is_object() && it != command.end() && it->is_number()) ? it->get<double>() : 0;
+  const auto wholeMs = static_cast<std::int64_t>(std::floor(delay));
+  if (wholeMs > 0 && scheduler_) {
+    // The id is known only once the timer is set; the shared slot lets the
+    // timer forget itself when it fires.
+    auto id = std::make_shared<TimerId>(0);
+    *id = scheduler_->setTimeout(wholeMs, [this, id, name, command] {
+      pending_.erase(*id);
+      _handleCommand(name, command);
+    });
+    pending_.insert(*id);
+    return;
+  }
+  _handleCommand(name, command);
+}
+
+void CommandHandler::clearTimeouts() {
+  if (scheduler_) {
+    for (TimerId id : pending_) scheduler_->cancel(id);
+  }
+  pending_.clear();
+}
+
+void CommandHandler::_handleCommand(const std::string& name, const nlohmann::json& command) {
+  GameTableView* table = view_;
+  if (!table) return;
+  if (table->players.empty() && name != cmd::PLAYERS_INFO) return;
+  UtilsAPI::traceText(std::string(TRACE_PREFIX) + name + TRACE_SEPARATOR + command.dump());
+  if (table->destroyed) return;
+  if (table->mode == GameTableView::MULTIPLAYER && command.is_object()) {
+    const int room = intOf(command, fld::TARGET_ROOM_ID);
+    if (room > 0 && room != ModelLocator::getInstance().roomID) {
+      UtilsAPI::traceText(std::string(OLD_ROOM_TRACE) + name);
+      return;
+    }
+  }
+  if (!command.is_object()) return;
+  apply(name, command);
+}
+
+void CommandHandler::apply(const std::string& name, const nlohmann::json& command) {
+  GameTableView& table = *view_;
+  if (name == cmd::PLAYERS_INFO) {
+    playersInfo(command);
+  } else if (name == cmd::START) {
+    start(command);
+  } else if (name == cmd::CURRENT_PLAYER_TURN) {
+    table.presentTurn(command);
+  } else if (name == cmd::PLACE_TILE_RESPONSE) {
+    table.placeTileResponse(intOf(command, fld::ERROR_CODE));
+  } else if (name == cmd::PLACE_UPDATE) {
+    table.showPlaceUpdate(command);
+  } else if (name == cmd::GAME_OVER) {
+    gameOver(command);
+  } else if (name == cmd::PLAY_SCORE_ANIMATIONS) {
+    table.playScoreAnimations(listOf(command, fld::ANIMATIONS));
+  } else if (name == cmd::UPDATE_SCORES) {
+    updateScores(command);
+  } else if (name == cmd::UPDATE_MEEPLES) {
+    updateMeeples(command);
+  } else if (name == cmd::RESTORE_GAME) {
+    table.restoreBoard(listOf(command, fld::BOARD));
+  } else if (name == cmd::BAG_TILES_RESPONSE) {
+    const auto it = command.find(fld::BAG_TILES);
+    table.bagTilesResponse(it != command.end() ? *it : nlohmann::json::object());
+  }
+}
+
+void CommandHandler::playersInfo(const nlohmann::json& command) {
+  GameTableView& table = *view_;
+  ModelLocator& model = ModelLocator::getInstance();
+  for (const auto& info : listOf(command, fld::PLAYERS_INFO)) {
+    if (!info.is_object()) continue;
+    PlayerVO& p = table.getPlayerByID(intOf(info, fld::ID));
+    p.avatar = fullAvatarAddress(textOf(info, fld::AVATAR));
+    p.username = textOf(info, fld::NICKNAME);
+    p.gender = textOf(info, fld::GENDER);
+    p.rank = intOf(info, fld::RANK);
+    p.language = textOf(info, "language");
+    p.externalID = textOf(info, fld::EXTERNAL_ID);
+    const auto vip = info.find("isVIP") != info.end() ? info.find("isVIP") : info.find(fld::VIP);
+    p.vip = vip != info.end() && vip->is_boolean() && vip->get<bool>();
+    if (p.playerID == model.player.playerID) {
+      p.isOnline = true;
+      model.player = p;
+    }
+  }
+  table.playersCollected = true;
+}
+
+void CommandHandler::start(const nlohmann::json& command) {
+  GameTableView& table = *view_;
+  table.gameStarted = true;
+  table.timeToThink = intOf(command, fld::TIME_TO_THINK);
+  table.places.clear();
+  for (const auto& id : listOf(command, fld::PLACES)) {
+    if (id.is_number()) table.places.push_back(static_cast<int>(id.get<double>()));
+  }
+  const int farmers = intOf(command, fld::NUM_FARMERS);
+  const int tractors = intOf(command, fld::NUM_TRACTORS);
+  for (const auto& entry : listOf(command, fld::PLAYER_COLORS)) {
+    if (!entry.is_object()) continue;
+    PlayerVO& p = table.getPlayerByID(intOf(entry, fld::PLAYER_ID));
+    const std::string colour = textOf(entry, fld::COLOR);
+    if (!colour.empty()) p.color = colour;
+    p.numFarmers = farmers;
+    p.numTractors = tractors;
+  }
+  table.syncOwnPlayer();
+  table.initHolderList(farmers, tractors);
+  table.initAvatars();
+  table.putStartTile(intOf(command, fld::START_TILE_INDEX));
+}
+
+void CommandHandler::updateScores(const nlohmann::json& command) {
+  GameTableView& table = *view_;
+  for (const auto& entry : listOf(command, fld::SCORES)) {
+    if (!entry.is_object()) continue;
+    const int id = intOf(entry, fld::PLAYER_ID);
+    const int score = intOf(entry, fld::SCORE);
+    table.getPlayerByID(id).score = score;
+    if (PlayerView* panel = table.getPlayerViewByID(id)) panel->points(score);
+  }
+  table.syncOwnPlayer();
+}
+
+void CommandHandler::updateMeeples(const nlohmann::json& command) {
+  GameTableView& table = *view_;
+  const int own = ModelLocator::getInstance().player.playerID;
+  for (const auto& entry : listOf(command, fld::MEEPLES)) {
+    if (!entry.is_object()) continue;
+    const int id = intOf(entry, fld::PLAYER_ID);
+    PlayerVO& p = table.getPlayerByID(id);
+    p.numFarmers = intOf(entry, fld::NUM_FARMERS);
+    p.numTractors = intOf(entry, fld::NUM_TRACTORS);
+    if (PlayerView* panel = table.getPlayerViewByID(id)) {
+      panel->numFarmers(p.numFarmers);
+      panel->numTractors(p.numTractors);
+    }
+    if (id == own) {
+      table.syncOwnPlayer();
+      table.showOwnPieces();
+    }
+  }
+}
+
+void CommandHandler::gameOver(const nlohmann::json& command) {
+  GameTableView& table = *view_;
+  const nlohmann::json& outcomes = listOf(command, fld::OUTCOMES_LIST);
+  UtilsAPI::traceText(outcomes.dump());
+  table.gameOver = true;
+  table.gameOverData = outcomes;
+  table.showGameOver(outcomes);
+  table.hideAvatars();
+}
+
+}  // namespace tessaland

@@ -1,0 +1,504 @@
+#include "table/GameTableView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "display/Image.h"
+#include "display/InputRouter.h"
+#include "display/PanPinchGesture.h"
+#include "display/Rect.h"
+#include "display/Tween.h"
+#include "model/TileCatalogue.h"
+#include "net/BugReport.h"
+#include "model/serialization/TileServerSerialize.h"
+#include "platform/App.h"
+#include "server/CommandNames.h"
+#include "shell/Game.h"
+#include "shell/IADController.h"
+#include "shell/SoundUtils.h"
+#include "table/AvatarsContainer.h"
+#include "table/Background.h"
+#include "table/BagTiles.h"
+#include "table/BoardCamera.h"
+#include "table/BugPanel.h"
+#include "table/CommandHandler.h"
+#include "table/DrawnTile.h"
+#include "table/FieldImage.h"
+#include "table/FollowersList.h"
+#include "table/GameOverPanel.h"
+#include "table/MarkerImage.h"
+#include "table/PlayerColors.h"
+#include "table/PlayerView.h"
+#include "table/SettingsPanel.h"
+#include "text/Texts.h"
+#include "util/UtilsAPI.h"
+#include "widgets/Button.h"
+
+namespace tessaland {
+
+namespace {
+
+int intOf(const nlohmann::json& j, const char* key, int fallback = 0) {
+  const auto it = j.find(key);
+  if (it == j.end() || !it->is_number()) return fallback;
+  return static_cast<int>(it->get<double>());
+}
+
+constexpr const char* TILE_NODE = "tile";
+constexpr const char* CURRENT_TILE_NODE = "currentTile";
+constexpr double FOLLOWERS_Y_SHARE = 0.17;
+constexpr double FOLLOWERS_HEIGHT = 730;
+constexpr double FOLLOWERS_SCALE_SHARE = 0.8;
+
+}  // namespace
+
+GameTableView::GameTableView() {
+  if (App* running = App::current()) CommandHandler::getInstance().setView(this, &running->scheduler());
+}
+
+GameTableView::~GameTableView() {
+  CommandHandler& handler = CommandHandler::getInstance();
+  if (handler.view() == this) handler.setView(nullptr, nullptr);
+}
+
+PointF GameTableView::getPointByIndex(int x, int y) { return BoardCamera::getPointByIndex(x, y); }
+
+void GameTableView::onAddedToStage() {
+  MultiplayerGame::onAddedToStage();
+  W = Game::LATEST_STAGE_WIDTH > 0 ? Game::LATEST_STAGE_WIDTH : app().width();
+  H = Game::LATEST_STAGE_HEIGHT > 0 ? Game::LATEST_STAGE_HEIGHT : app().height();
+  ENSURE_VISIBLE = static_cast<int>(W * 0.1);
+  buildLayers();
+  buildButtons();
+  updateBackground();
+  buildDialogs();
+  startGameFromData();
+  if (destroyed) return;
+  playBGMusic(SoundUtils::MUSIC_BG, true, SoundUtils::MUSIC_BG_VOLUME);
+  if (_model.adController) _model.adController->cacheAD();
+}
+
+void GameTableView::onRemovedFromStage() {
+  if (!destroyed) destroy();
+  MultiplayerGame::onRemovedFromStage();
+}
+
+void GameTableView::buildLayers() {
+  TextureCache& cache = textures();
+  viewContainer = std::make_shared<Container>("viewContainer");
+  addChild(viewContainer);
+  ground = std::make_shared<Background>(cache);
+  viewContainer->addChild(ground);
+  backgroundFade = std::make_shared<Rect>(W, H, Color{0, 0, 0, 255}, "backgroundFade");
+  backgroundFade->alpha = 0;
+  backgroundFade->touchable = false;
+  viewContainer->addChild(backgroundFade);
+  fieldContainerBehind = std::make_shared<Container>("fieldContainerBehind");
+  viewContainer->addChild(fieldContainerBehind);
+  mapContainer = std::make_shared<Container>("mapContainer");
+  viewContainer->addChild(mapContainer);
+
+  fieldContainer = std::make_shared<Container>("fieldContainer");
+  addChild(fieldContainer);
+  nextTileContainer = std::make_shared<Container>("nextTileContainer");
+  addChild(nextTileContainer);
+
+  for (const char* colour : PlayerColors::ALL) {
+    fieldPictures_.push_back(std::make_shared<Image>(cache.get(PlayerColors::field(colour)), PlayerColors::field(colour)));
+  }
+  fieldContainer->addChild(fieldPictures_[1]);  // blue
+  fieldsScaleFactor = H * RIGHT_BAR_PERCENTS / FIELD_SIZE;
+  fieldContainer->setScale(fieldsScaleFactor);
+  fieldContainerBehind->setScale(fieldsScaleFactor);
+  const double fieldX = W - FIELD_SIZE * fieldsScaleFactor + fieldsScaleFactor;
+  fieldContainer->setPosition(fieldX, 0);
+  fieldContainerBehind->setPosition(fieldX, 0);
+
+  camera_ = std::make_unique<BoardCamera>(*mapContainer, *ground, app().tweens(), W, H);
+  frameHook_ = app().onFrame([this](double ms) { return onFrame(ms); });
+
+  mapContainer->onTouchBegan = [this](TouchEvent& e) { onBoardTouch(e); };
+  mapContainer->onTouchEnded = [this](TouchEvent& e) { onBoardTouch(e); };
+  gesture_ = app().input().addGesture(viewContainer);
+  gesture_->onGesture = [this](const GestureReport& r) { onGesture(r); };
+
+  keyHook_ = app().onKeyDown([this](SDL_Keycode key, Uint16) {
+    if (destroyed || !visibleOnStage()) return false;
+    if (key == SDLK_r && currentTile && isMyTurn() && tileTouchActive_ && currentTile->tile->positioned()) {
+      const std::vector<int> options = turningOptions();
+      if (options.size() > 1) {
+        currentTile->rotate(options[1]);
+        putTileOnPlace(MarkerPoint{currentTile->tile->indexes.x, currentTile->tile->indexes.y, 0}, false);
+      }
+      return true;
+    }
+    if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && okBtn && okBtn->visible) {
+      pressOk();
+      return true;
+    }
+    return false;
+  });
+}
+
+void GameTableView::buildButtons() {
+  TextureCache& cache = textures();
+  const int okSide = static_cast<int>(H * OK_BUTTON_SHARE);
+  okBtn = Button::fromTextures(cache, "ok_btn_up", "ok_btn_down", {}, "okBtn");
+  okBtn->setScale(okSide / okBtn->width());
+  okBtn->setPosition(std::floor(W / 2.0 - okSide / 2.0), H - okSide);
+  okBtn->visible = false;
+  // OK acts as soon as it is touched.
+  okBtn->onTouchBegan = [this](TouchEvent& e) {
+    e.stopPropagation();
+    pressOk();
+  };
+  addChild(okBtn);
+
+  cancelBtn = Button::fromTextures(cache, "cancel_btn_up", "cancel_btn_down", {}, "cancelBtn");
+  cancelBtn->setScale(okSide / cancelBtn->width());
+  cancelBtn->setPosition(okBtn->x - CANCEL_GAP - okSide, H - okSide);
+  cancelBtn->visible = false;
+  cancelBtn->onPress = [this] { pressCancel(); };
+  addChild(cancelBtn);
+
+  const int side = static_cast<int>(H * COLUMN_BUTTON_SHARE);
+  const bool online = mode == MULTIPLAYER;
+  const int count = online ? 4 : 3;
+  const double shift = online ? H * 0.05 : 0;
+  otherButtons = std::make_shared<Container>("otherButtons");
+  otherButtons->setPosition(W - side - COLUMN_MARGIN, static_cast<int>(H / 2.0 - side * count / 2.0 + shift));
+  addChild(otherButtons);
+  auto columnButton = [&](const char* picture, int row) {
+    auto b = Button::fromTextures(cache, picture, {}, {}, picture);
+    b->setScale(side / b->width());
+    b->setPosition(0, row * side);
+    otherButtons->addChild(b);
+    return b;
+  };
+  exitButton = columnButton("exit_up", 0);
+  exitButton->onPress = [this] { onClose(); };
+  settingsButton = columnButton("settings_up", 1);
+  settingsButton->onPress = [this] {
+    settingsPanel->show();
+    hideAvatars();
+  };
+  bagButton = columnButton("bag_up", 2);
+  TextStyle bagStyle;
+  bagStyle.size = BAG_LABEL_SIZE;
+  bagStyle.bold = true;
+  bagStyle.color = Color{255, 255, 255, 255};
+  bagStyle.align = HAlign::Center;
+  bagButton->setLabelStyle(bagStyle);
+  setButtonLabel(*bagButton, FIRST_BAG_LABEL);
+  bagButton->onPress = [this] {
+    sendGame(cmd::GET_BAG_TILES, nlohmann::json::object());
+    bagTiles->show();
+    hideAvatars();
+  };
+  bugButton = Button::fromTextures(cache, "bug_up", {}, {}, "bug_up");
+  bugButton->setScale(side / bugButton->width());
+  bugButton->setPosition(W - side - COLUMN_MARGIN, H - side - COLUMN_MARGIN);
+  bugButton->onPress = [this] {
+    bugPanel->show();
+    hideAvatars();
+  };
+  addChild(bugButton);
+}
+
+void GameTableView::buildDialogs() {
+  bagTiles = std::make_shared<BagTiles>(app(), [this] {
+    bagTiles->hide();
+    showAvatars();
+  });
+  bagTiles->fitTo(W, H);
+  bagTiles->hide();
+  addChild(bagTiles);
+  settingsPanel = std::make_shared<SettingsPanel>(app(), [this] {
+    settingsPanel->hide();
+    showAvatars();
+  });
+  settingsPanel->fitTo(W, H);
+  settingsPanel->hide();
+  addChild(settingsPanel);
+  bugPanel = std::make_shared<BugPanel>(
+      app(),
+      [this] {
+        bugPanel->hide();
+        showAll();
+      },
+      [this](const std::string& text) { sendBugMsg(text); });
+  bugPanel->hide();
+  if (Game::gameStageHolder) Game::gameStageHolder->addChild(bugPanel);
+}
+
+// ----- board and camera
+
+void GameTableView::zoomAndCenterTile(const DrawnTile* tile, double verticalCount) {
+  if (!tile || !onStage() || !camera_) return;
+  const Cell c = tile->tile->indexes;
+  camera_->zoomAndCenter(getPointByIndex(c.x, c.y), verticalCount);
+}
+
+void GameTableView::updateBackground() {
+  if (camera_) camera_->updateBackground();
+}
+
+void GameTableView::clearFrames(const std::string& colour) {
+  for (const auto& t : tilesBoard) {
+    if (t->lastFrameColor == colour) t->clearFrame();
+  }
+}
+
+void GameTableView::moveFrameTo(DrawnTile& tile, const std::string& colour) {
+  clearFrames(colour);
+  tile.setFrame(colour, FRAME_FADE_MS);
+}
+
+void GameTableView::hideAll() {
+  for (Node* n : {static_cast<Node*>(otherButtons.get()), static_cast<Node*>(bugButton.get()),
+                  static_cast<Node*>(avatarsContainer.get()), static_cast<Node*>(followersList.get()),
+                  static_cast<Node*>(fieldContainer.get()), static_cast<Node*>(fieldContainerBehind.get())}) {
+    if (n) n->visible = false;
+  }
+}
+
+void GameTableView::showAll() {
+  for (Node* n : {static_cast<Node*>(otherButtons.get()), static_cast<Node*>(bugButton.get()),
+                  static_cast<Node*>(avatarsContainer.get()), static_cast<Node*>(followersList.get()),
+                  static_cast<Node*>(fieldContainer.get()), static_cast<Node*>(fieldContainerBehind.get())}) {
+    if (n) n->visible = true;
+  }
+  if (gameOver) hideAvatars();
+}
+
+void GameTableView::hideAvatars() {
+  if (avatarsContainer) avatarsContainer->visible = false;
+}
+
+void GameTableView::showAvatars() {
+  if (avatarsContainer && !gameOver) avatarsContainer->visible = true;
+}
+
+void GameTableView::destroy() {
+  if (destroyed) return;
+  MultiplayerGame::destroy();
+  CommandHandler::getInstance().clearTimeouts();
+  clearTurns();
+  if (avatarsContainer) avatarsContainer->removeFromParent();
+  if (bugPanel) bugPanel->removeFromParent();
+  cancelTurnTimeout();
+  if (robotTimeout) {
+    app().scheduler().cancel(*robotTimeout);
+    robotTimeout.reset();
+  }
+  if (camera_) camera_->stop();
+  for (const auto& t : tilesBoard) t->stopAnimations();
+  if (currentTile) currentTile->stopAnimations();
+  frameHook_.cancel();
+  keyHook_.cancel();
+  moving = false;
+}
+
+std::shared_ptr<DrawnTile> GameTableView::makeTile(int pic, int id) {
+  auto tile = DrawnTile::fromPic(textures(), app().tweens(), pic, id);
+  tile->image->name = TILE_NODE;
+  return tile;
+}
+
+void GameTableView::addToBoard(const std::shared_ptr<DrawnTile>& tile) {
+  tilesBoard.push_back(tile);
+  board_.add(tile->tile);
+}
+
+void GameTableView::removeFromBoard(const DrawnTile& tile) {
+  if (tilesBoard.empty() || tilesBoard.back().get() != &tile) return;
+  tilesBoard.pop_back();
+  board_.removeLast();
+}
+
+// ----- panels
+
+void GameTableView::initAvatars() {
+  if (avatarsContainer) avatarsContainer->removeFromParent();
+  avatarsContainer = std::make_shared<AvatarsContainer>(
+      app(), places, [this](int id) { return getPlayerByID(id); }, _model.player.playerID, W);
+  if (Game::gameStageHolder) Game::gameStageHolder->addChild(avatarsContainer);
+  for (int id : places) {
+    if (PlayerView* panel = getPlayerViewByID(id)) {
+      const PlayerVO& p = getPlayerByID(id);
+      panel->points(p.score);
+      panel->numFarmers(p.numFarmers);
+      panel->numTractors(p.numTractors);
+    }
+  }
+}
+
+void GameTableView::initHolderList(int farmers, int tractors) {
+  if (followersList) followersList->removeFromParent();
+  followersList = std::make_shared<FollowersList>(app(), farmers, tractors);
+  followersList->setScale(H * FOLLOWERS_SCALE_SHARE / FOLLOWERS_HEIGHT);
+  followersList->setPosition(0, H * FOLLOWERS_Y_SHARE);
+  addChild(followersList);
+  showOwnPieces();
+}
+
+PlayerView* GameTableView::getPlayerViewByID(int id) const {
+  return avatarsContainer ? avatarsContainer->getPlayerViewByID(id) : nullptr;
+}
+
+void GameTableView::clearTurns() {
+  if (avatarsContainer) avatarsContainer->clearTurns();
+}
+
+void GameTableView::showOwnPieces() {
+  if (!followersList) return;
+  const PlayerVO& own = _model.player;
+  followersList->setNumFarmers(own.numFarmers);
+  followersList->setNumTractors(own.numTractors);
+}
+
+// ----- the board from commands
+
+void GameTableView::putStartTile(int startTileIndex) {
+  const int pic = std::clamp(startTileIndex + 1, 1, TILE_KINDS);
+  auto tile = makeTile(pic, 1);
+  tile->tile->position(0, 0);
+  const PointF at = getPointByIndex(0, 0);
+  tile->image->setPosition(at.x, at.y);
+  mapContainer->addChild(tile->image);
+  addToBoard(tile);
+  zoomAndCenterTile(tile.get(), ZOOM_OUT_NUM_VERTICAL_TILES);
+  updateBackground();
+}
+
+void GameTableView::showPlaceUpdate(const nlohmann::json& command) {
+  nextTileContainer->removeChildren();
+  currentTile.reset();
+  const int playerID = intOf(command, fld::PLAYER_ID);
+  const int pic = intOf(command, fld::PIC_ID);
+  if (pic < 1 || pic > TILE_KINDS) return;
+  auto tile = makeTile(pic, intOf(command, fld::ID));
+  tile->rotate(((intOf(command, fld::ROTATION) % 4) + 4) % 4);
+  const auto idx = command.find(fld::INDEXES);
+  if (idx == command.end() || !idx->is_object()) return;
+  const int x = intOf(*idx, "x", OFF_BOARD);
+  const int y = intOf(*idx, "y", OFF_BOARD);
+  if (x == OFF_BOARD || y == OFF_BOARD) return;
+  tile->tile->position(x, y);
+  const PointF at = getPointByIndex(x, y);
+  tile->image->setPosition(at.x, at.y);
+  tile->image->alpha = 0;
+  mapContainer->addChild(tile->image);
+  addToBoard(tile);
+  auto fade = std::make_shared<Tween>(tile->image, OTHERS_TILE_FADE_MS);
+  fade->to(TweenProperty::Alpha, 1);
+  app().tweens().add(fade);
+
+  PlayerView* panel = getPlayerViewByID(playerID);
+  if (!panel) return;
+  panel->pause();
+  const std::string colour = getPlayerByID(playerID).color;
+  moveFrameTo(*tile, colour);
+  const int region = intOf(command, fld::REGION_ON_TILE, -1);
+  const int quadrant = intOf(command, fld::QUADRANT_ON_TILE, -1);
+  if ((region >= 0 && region <= 4) || (quadrant >= 0 && quadrant <= 3)) {
+    tile->setExternalMeeple(region >= 0 && region <= 4 ? region : -1, region >= 0 && region <= 4 ? -1 : quadrant,
+                            playerID, colour);
+  }
+  if (playerID > 0) SoundUtils::instance().playEffect(SoundUtils::PLACE_TILE_OTHERS);
+  tile->enlargeMeeple();
+  zoomAndCenterTile(tile.get(), ZOOM_OUT_NUM_VERTICAL_TILES);
+}
+
+void GameTableView::restoreBoard(const nlohmann::json& boardList) {
+  for (const auto& entry : boardList) {
+    TileServerSerialize record;
+    try {
+      record = entry.get<TileServerSerialize>();
+    } catch (const std::exception& e) {
+      UtilsAPI::traceText(std::string("restore: unreadable tile skipped: ") + e.what());
+      continue;
+    }
+    auto tile = makeTile(record.pic, record.id);
+    tile->rotate(record.rotation);
+    tile->tile->position(record.indexes.x, record.indexes.y);
+    if (record.meeple) {
+      const MeepleRaw& m = *record.meeple;
+      tile->setExternalMeeple(m.regionOnTile, m.quadrantOnTile, m.playerID, getPlayerByID(m.playerID).color);
+    }
+    // The start tile was laid by "start"; the saved board brings it again,
+    // with its piece, so the saved one takes its place.
+    if (Tile* present = board_.at(record.indexes.x, record.indexes.y)) {
+      auto same = std::find_if(tilesBoard.begin(), tilesBoard.end(),
+                               [present](const auto& t) { return t->tile.get() == present; });
+      if (same != tilesBoard.end()) {
+        (*same)->image->removeFromParent();
+        tilesBoard.erase(same);
+        board_ = Board([this] {
+          std::vector<TilePtr> kept;
+          for (const auto& t : tilesBoard) kept.push_back(t->tile);
+          return kept;
+        }());
+      }
+    }
+    const PointF at = getPointByIndex(record.indexes.x, record.indexes.y);
+    tile->image->setPosition(at.x, at.y);
+    mapContainer->addChild(tile->image);
+    addToBoard(tile);
+  }
+}
+
+void GameTableView::playScoreAnimations(const nlohmann::json& animations) {
+  // Each badge raises its player's score in the records; the panels change
+  // when the scores themselves arrive.
+  for (const auto& entry : animations) {
+    if (!entry.is_object()) continue;
+    const auto tiles = entry.find("tiles");
+    if (tiles == entry.end() || !tiles->is_array() || tiles->empty()) continue;
+    getPlayerByID(intOf(entry, "playerID")).score += intOf(entry, "score");
+  }
+  syncOwnPlayer();
+}
+
+void GameTableView::bagTilesResponse(const nlohmann::json& bag) {
+  if (bagTiles) bagTiles->setData(bag);
+}
+
+void GameTableView::showGameOver(const nlohmann::json& outcomes) {
+  if (gameOverPanel) gameOverPanel->removeFromParent();
+  gameOverPanel = std::make_shared<GameOverPanel>(app(), outcomes, _model.player.playerID, [this] { onClose(); });
+  gameOverPanel->fitTo(W, H);
+  gameOverPanel->alpha = 0;
+  addChild(gameOverPanel);
+  auto fade = std::make_shared<Tween>(gameOverPanel, GAME_OVER_FADE_MS);
+  fade->to(TweenProperty::Alpha, 1);
+  app().tweens().add(fade);
+  gameOverPanel->playEndSound();
+}
+
+void GameTableView::sendBugMsg(const std::string& text) {
+  if (!webClient) return;
+  const ModelLocator& model = ModelLocator::getInstance();
+  BugReport::send(app(), *webClient, text, ReportSession::of(model.roomID, model.selfPlayerInfo));
+}
+
+// ----- the back key
+
+void GameTableView::onBack() {
+  if (destroyed) return;
+  if (settingsPanel && settingsPanel->shown()) {
+    settingsPanel->hide();
+    showAvatars();
+  } else if (bagTiles && bagTiles->shown()) {
+    bagTiles->hide();
+    showAvatars();
+  } else if (bugPanel && bugPanel->shown()) {
+    bugPanel->hide();
+    showAll();
+  } else {
+    onClose();
+  }
+}
+
+}  // namespace tessaland

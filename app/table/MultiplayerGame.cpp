@@ -1,0 +1,221 @@
+#include "table/MultiplayerGame.h"
+
+#include <exception>
+#include <utility>
+
+#include "model/serialization/RecordReader.h"
+#include "platform/App.h"
+#include "screens/IntroView.h"
+#include "server/GameState.h"
+#include "server/LocalRobotSeats.h"
+#include "server/SinglePlayerController.h"
+#include "shell/Game.h"
+#include "shell/SettingsStore.h"
+#include "table/CommandHandler.h"
+#include "text/Texts.h"
+#include "util/UtilsAPI.h"
+
+namespace tessaland {
+
+namespace {
+
+std::vector<std::string> textList(const nlohmann::json& data, const char* key) {
+  std::vector<std::string> out;
+  const auto it = data.find(key);
+  if (it == data.end() || !it->is_array()) return out;
+  for (const auto& v : *it) {
+    if (v.is_string()) out.push_back(v.get<std::string>());
+  }
+  return out;
+}
+
+}  // namespace
+
+MultiplayerGame::MultiplayerGame() = default;
+
+MultiplayerGame::~MultiplayerGame() {
+  if (server_) server_->leave();
+  seats_.reset();
+}
+
+void MultiplayerGame::startGameFromData() {
+  const nlohmann::json params = data.is_object() ? data : nlohmann::json::object();
+  mode = MULTIPLAYER;
+  if (params.value(ScreenParams::IS_PASS_TO_PLAYER, false)) mode = PASS_TO_PLAYER;
+  if (params.value(ScreenParams::IS_SINGLE_PLAYER, false)) mode = SINGLEPLAYER;
+  const auto saved = params.find(ScreenParams::RESTORE_GAME);
+  const bool restore = isLocalGame() && saved != params.end() && saved->is_string() && !saved->get<std::string>().empty();
+  if (mode == MULTIPLAYER) {
+    onlineGameReady();
+  } else if (mode == PASS_TO_PLAYER) {
+    passToPlayerReady(restore);
+  } else {
+    robotGameReady(restore);
+  }
+}
+
+bool MultiplayerGame::makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
+                                      std::string gameType, std::vector<std::string> colours) {
+  try {
+    server_ = std::make_unique<SinglePlayerController>(app().scheduler(), app().random(), passToPlayer, this,
+                                                       numPlayers, numFarmers, numTractors, std::move(gameType),
+                                                       std::move(colours));
+  } catch (const std::exception& e) {
+    UtilsAPI::traceText(std::string("cannot start the game: ") + e.what());
+    Game::showAlert(Texts::inst().get("Error"), e.what());
+    return false;
+  }
+  if (passToPlayer) {
+    server_->passClientHandler = [this](int id) { passTo(id); };
+  } else {
+    seats_ = std::make_unique<LocalRobotSeats>(*server_);
+    server_->robotSeats = seats_.get();
+  }
+  _model.player = PlayerVO{};
+  _model.player.playerID = SinglePlayerServer::PLAYER_ID;
+  return true;
+}
+
+void MultiplayerGame::robotGameReady(bool restore) {
+  if (restore) {
+    restoreLocal(false);
+    return;
+  }
+  SinglePlayerServer::robotLevels = textList(data, ScreenParams::LEVELS);
+  const int numPlayers = data.value(ScreenParams::NUM_PLAYERS, 2);
+  if (!makeLocalServer(false, numPlayers, START_FARMERS, START_TRACTORS,
+                       data.value(ScreenParams::GAME_TYPE, SinglePlayerServer::GAME_TYPE_STANDARD),
+                       textList(data, ScreenParams::PLAYER_COLORS))) {
+    return;
+  }
+  server_->startGame();
+}
+
+void MultiplayerGame::passToPlayerReady(bool restore) {
+  if (restore) {
+    restoreLocal(true);
+    return;
+  }
+  const int numPlayers = data.value(ScreenParams::NUM_PLAYERS, 2);
+  if (!makeLocalServer(true, numPlayers, START_FARMERS, START_TRACTORS,
+                       data.value(ScreenParams::GAME_TYPE, SinglePlayerServer::GAME_TYPE_STANDARD),
+                       textList(data, ScreenParams::PLAYER_COLORS))) {
+    return;
+  }
+  server_->startGame();
+}
+
+void MultiplayerGame::restoreLocal(bool passToPlayer) {
+  const std::string text = data.value(ScreenParams::RESTORE_GAME, std::string());
+  nlohmann::json record;
+  GameState state;
+  std::string problem;
+  try {
+    record = record::parseRecordText(text);
+    state = record.get<GameState>();
+  } catch (const std::exception& e) {
+    problem = e.what();
+  }
+  if (problem.empty()) {
+    SinglePlayerServer::robotLevels = state.robotLevels;
+    if (!makeLocalServer(passToPlayer, 0, state.numFarmers, state.numTractors, state.gameType, state.playerColors)) {
+      return;
+    }
+    problem = server_->restoreGame(record);
+  }
+  if (!problem.empty()) {
+    // The saved game stays in the store; the player is told and goes back.
+    UtilsAPI::traceText("cannot resume the saved game: " + problem);
+    Game::showAlert(Texts::inst().get("Error"), problem);
+    leaveTable();
+  }
+}
+
+void MultiplayerGame::onlineGameReady() {
+  // Online play joins a room of the game server; without a connection there
+  // is nobody to announce the table to.
+  roomID = data.value(ScreenParams::ROOM_ID, 0);
+}
+
+void MultiplayerGame::sendGame(const std::string& name, const nlohmann::json& message) {
+  if (destroyed) return;
+  if (server_) {
+    server_->handleCommand(_model.player.playerID, name, message);
+  }
+  // Online requests travel on the connection; there is none in a local game.
+}
+
+PlayerVO* MultiplayerGame::findPlayer(int id) {
+  for (PlayerVO& p : players) {
+    if (p.playerID == id) return &p;
+  }
+  return nullptr;
+}
+
+PlayerVO& MultiplayerGame::getPlayerByID(int id) {
+  if (PlayerVO* p = findPlayer(id)) return *p;
+  PlayerVO fresh;
+  fresh.playerID = id;
+  players.push_back(fresh);
+  return players.back();
+}
+
+void MultiplayerGame::syncOwnPlayer() {
+  if (const PlayerVO* own = findPlayer(_model.player.playerID)) _model.player = *own;
+}
+
+void MultiplayerGame::passTo(int id) {
+  _model.player = getPlayerByID(id);
+  _model.player.playerID = id;
+}
+
+std::string MultiplayerGame::saveKey() const {
+  return std::string(SAVE_KEY_PREFIX) + (mode == PASS_TO_PLAYER ? SAVE_PASS : SAVE_SOLO);
+}
+
+void MultiplayerGame::saveLocalGame() {
+  if (!server_) return;
+  const std::string saved = server_->save();
+  if (saved.empty()) {
+    UtilsAPI::traceText("[ERROR] Unable to save game. No places");
+    return;
+  }
+  SettingsStore& store = settings();
+  store.setString(saveKey(), saved);
+  store.flush();
+}
+
+void MultiplayerGame::onClose() {
+  if (destroyed) return;
+  if (gameOver) {
+    leaveTable();
+    return;
+  }
+  const Texts& texts = Texts::inst();
+  std::string question = texts.get(LEAVE_TEXT);
+  if (!isLocalGame() && players.size() == 2) question += " " + texts.get(LEAVE_LOSES_TEXT);
+  Game::showYesNoAlert(texts.get(LEAVE_TITLE), question, [this](bool yes) {
+    if (!yes || destroyed) return;
+    if (isLocalGame()) saveLocalGame();
+    leaveTable();
+  });
+}
+
+void MultiplayerGame::leaveTable() {
+  if (destroyed) return;
+  if (server_) server_->leave();
+  destroy();
+  changeView<IntroView>(nlohmann::json{{ScreenParams::SHOW_ADS, true}});
+}
+
+void MultiplayerGame::destroy() {
+  stopBGMusic();
+  destroyed = true;
+}
+
+void MultiplayerGame::handleCommand(const std::string& name, const nlohmann::json& message) {
+  if (destroyed) return;
+  CommandHandler::getInstance().handleCommand(name, message);
+}
+
+}  // namespace tessaland

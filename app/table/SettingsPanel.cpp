@@ -1,0 +1,35 @@
+#include "table/SettingsPanel.h"
+
+#include <utility>
+
+#include "platform/App.h"
+#include "shell/MusicChannel.h"
+#include "shell/SoundUtils.h"
+#include "text/Texts.h"
+#include "widgets/Checkbox.h"
+
+namespace tessaland {
+
+SettingsPanel::SettingsPanel(App& app, std::function<void()> onClose) : TableDialogFrame(app, "SettingsPanel") {
+  const Texts& texts = Texts::inst();
+  addHeading(texts.get(TITLE), HEADING_Y);
+  const double lineWidth = TOGGLE_X - LINE_X - LINE_GAP;
+  addText("musicLine", texts.get(MUSIC_TEXT), LINE_SIZE, HAlign::Left, LINE_X, MUSIC_Y, lineWidth);
+  addText("effectsLine", texts.get(EFFECTS_TEXT), LINE_SIZE, HAlign::Left, LINE_X, EFFECTS_Y, lineWidth);
+
+  music_ = Checkbox::fromTextures(app.textures(), MUSIC_TOGGLE);
+  music_->setPosition(TOGGLE_X, MUSIC_TOGGLE_Y);
+  music_->setChecked(true);
+  music_->onChange = [](bool on) { MusicChannel::setMusicEnabled(on); };
+  addChild(music_);
+
+  effects_ = Checkbox::fromTextures(app.textures(), EFFECTS_TOGGLE);
+  effects_->setPosition(TOGGLE_X, EFFECTS_TOGGLE_Y);
+  effects_->setChecked(true);
+  effects_->onChange = [](bool on) { SoundUtils::instance().effectsMuted = !on; };
+  addChild(effects_);
+
+  addCloseButton(CLOSE_SIZE, std::move(onClose));
+}
+
+}  // namespace tessaland

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "NetTestSupport.h"
+#include "net/BugReport.h"
+#include "net/HttpClient.h"
+#include "shell/Config.h"
+#include "shell/CrashReport.h"
+#include "util/UtilsAPI.h"
+
+namespace tessaland {
+namespace {
+
+// What the session callback reads; the dying child changes it.
+std::atomic<int> liveRoom{7};
+std::atomic<bool> sessionCrashes{false};
+
+ReportSession liveSession() {
+  if (sessionCrashes) std::raise(SIGSEGV);
+  ReportSession s;
+  s.roomID = liveRoom;
+  s.playerID = "12";
+  s.nickname = "anna";
+  return s;
+}
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void noCoreFile() {
+  const rlimit none{0, 0};
+  setrlimit(RLIMIT_CORE, &none);
+}
+
+void throwInAThread(const std::string& message) {
+  std::thread([message] { throw std::runtime_error(message); }).join();
+}
+
+// Each test lets a forked child crash with the handlers installed, then plays
+// the next start in this process. Death tests run before the others, while
+// this process has no other threads.
+class CrashReportDeathTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    liveRoom = 7;
+    sessionCrashes = false;
+    UtilsAPI::clearTraces();
+    UtilsAPI::traceText("connected", false);
+  }
+
+  void TearDown() override {
+    CrashReport::uninstall();
+    Config::install(Config{});
+    UtilsAPI::clearTraces();
+  }
+
+  CrashReport::Settings settings() const {
+    CrashReport::Settings s;
+    s.dataDir = dir.path;
+    s.versionLabel = "2.4.1";
+    s.maker = "Acme";
+    s.os = "Linux 6.1";
+    s.session = liveSession;
+    return s;
+  }
+
+  // In the child: install, move the room on after a refresh and once more
+  // without one, then crash.
+  void crashChild(const std::function<void()>& crash) {
+    noCoreFile();
+    CrashReport::install(settings());
+    liveRoom = 8;
+    CrashReport::refreshSession();
+    liveRoom = 9;
+    UtilsAPI::traceText("before the crash", false);
+    crash();
+  }
+
+  std::filesystem::path file() const { return dir.path / CrashReport::FILE_NAME; }
+
+  test::TempDir dir;
+};
+
+TEST_F(CrashReportDeathTest, EachFatalErrorLeavesAReportForTheNextStart) {
+  struct Case {
+    const char* name;
+    std::function<void()> crash;
+    int signal;
+    std::string message;
+    // A signal handler sees the session of the last refresh; the exception path reads it fresh.
+    int roomID;
+  };
+  const std::vector<Case> cases = {
+      {"segv", [] { std::raise(SIGSEGV); }, SIGSEGV, "Fatal signal SIGSEGV", 8},
+      {"fpe", [] { std::raise(SIGFPE); }, SIGFPE, "Fatal signal SIGFPE", 8},
+      {"abort", [] { std::abort(); }, SIGABRT, "Fatal signal SIGABRT", 8},
+      {"exception", [] { throwInAThread("board out of sync"); }, SIGABRT, "board out of sync", 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tracesBefore = UtilsAPI::traces();
+    EXPECT_EXIT(crashChild(c.crash), ::testing::KilledBySignal(c.signal), "");
+    ASSERT_TRUE(std::filesystem::exists(file()));
+
+    // A report cut short anywhere does not count.
+    const std::string contents = readFile(file());
+    EXPECT_TRUE(CrashReport::parse(contents));
+    EXPECT_FALSE(CrashReport::parse(contents.substr(0, contents.size() - 1)));
+    EXPECT_FALSE(CrashReport::parse(contents.substr(0, 10) + contents.substr(11)));
+
+    CrashReport::install(settings());
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    const auto report = CrashReport::takePending();
+    ASSERT_TRUE(report);
+    EXPECT_FALSE(CrashReport::takePending());
+
+    const std::string head = "[Acme | Linux 6.1 | 2.4.1]" + c.message + "|";
+    EXPECT_EQ(report->text.substr(0, head.size()), head);
+    const std::size_t traces = report->text.find(" | TRACES:\n");
+    ASSERT_NE(traces, std::string::npos);
+    // The stack sits between the message and the traces.
+    EXPECT_GT(traces, head.size());
+    EXPECT_EQ(report->text.substr(traces + 11), report->traces);
+    EXPECT_EQ(report->traces, tracesBefore + report->traces.substr(tracesBefore.size()));
+    EXPECT_NE(report->traces.find("]before the crash<br />\n"), std::string::npos);
+    EXPECT_EQ(report->session.roomID, c.roomID);
+    EXPECT_EQ(report->session.playerID, "12");
+    EXPECT_EQ(report->session.nickname, "anna");
+    CrashReport::uninstall();
+  }
+}
+
+TEST_F(CrashReportDeathTest, TheReportIsPostedOnceAndItsFileIsGoneBeforeSending) {
+  EXPECT_EXIT(crashChild([] { throwInAThread("lost the tile"); }), ::testing::KilledBySignal(SIGABRT), "");
+
+  test::TestHttpServer server;
+  Config config;
+  config.webServiceUrl = server.url();
+  Config::install(config);
+  HttpClient client;
+  CrashReport::install(settings());
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  ASSERT_TRUE(BugReport::sendPendingCrashReport(client));
+  ASSERT_TRUE(test::pollUntil(client, [&] { return client.pending() == 0; }));
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, "/Help/gameerr");
+  EXPECT_EQ(requests[0].header("content-type"), "application/x-www-form-urlencoded");
+  auto fields = test::formMap(requests[0].body);
+  const std::string text = fields["subject"];
+  EXPECT_EQ(text.rfind("[Acme | Linux 6.1 | 2.4.1]lost the tile|", 0), 0u);
+  EXPECT_EQ(fields["game"], "tessaland");
+  EXPECT_EQ(fields["version"], text);
+  EXPECT_EQ(fields["username"], "anna");
+  const std::string tail = " [TRACES]:";
+  const std::string& msg = fields["msg"];
+  ASSERT_EQ(msg.rfind(text + "roomID:9 plrID:12" + tail, 0), 0u);
+  EXPECT_NE(msg.find("connected<br />\n", text.size()), std::string::npos);
+
+  // Nothing is left for the start after.
+  EXPECT_FALSE(BugReport::sendPendingCrashReport(client));
+  CrashReport::install(settings());
+  EXPECT_FALSE(BugReport::sendPendingCrashReport(client));
+  EXPECT_EQ(server.requests().size(), 1u);
+}
+
+TEST_F(CrashReportDeathTest, ACrashWhileReportingEndsTheProcessWithNoReport) {
+  EXPECT_EXIT(
+      {
+        sessionCrashes = false;
+        noCoreFile();
+        CrashReport::install(settings());
+        sessionCrashes = true;
+        throwInAThread("first failure");
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  CrashReport::install(settings());
+  EXPECT_FALSE(CrashReport::takePending());
+}
+
+TEST_F(CrashReportDeathTest, AReportAboutReportingIsNotSent) {
+  for (const char* message : {"failed in reporterror", "at CrashReport::reportError"}) {
+    SCOPED_TRACE(message);
+    EXPECT_EXIT(crashChild([message] { throwInAThread(message); }), ::testing::KilledBySignal(SIGABRT), "");
+    ASSERT_TRUE(std::filesystem::exists(file()));
+    CrashReport::install(settings());
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_FALSE(CrashReport::takePending());
+    CrashReport::uninstall();
+  }
+}
+
+TEST(CrashReportTest, AnUnreadableLeftoverIsDeletedAndNotSent) {
+  test::TempDir dir;
+  const auto file = dir.path / CrashReport::FILE_NAME;
+  std::ofstream(file) << "half a report, the process died wri";
+  CrashReport::Settings s;
+  s.dataDir = dir.path;
+  CrashReport::install(s);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  EXPECT_FALSE(CrashReport::takePending());
+  CrashReport::uninstall();
+}
+
+TEST(CrashReportTest, TraceTailKeepsTheLastTwelveThousandCharacters) {
+  EXPECT_EQ(CrashReport::traceTail("short log"), "short log");
+  std::string log = "start";
+  for (int i = 0; i < 13000; ++i) log += "\xC3\xA9";  // é, two bytes each
+  const std::string tail = CrashReport::traceTail(log);
+  EXPECT_EQ(tail.size(), 2u * CrashReport::TRACE_TAIL_CHARS);
+  EXPECT_EQ(tail.substr(0, 2), "\xC3\xA9");
+}
+
+TEST(CrashReportTest, SessionComesFromTheGlobalModelsRecord) {
+  struct Case {
+    nlohmann::json record;
+    std::string playerID;
+    std::optional<std::string> nickname;
+  };
+  const std::vector<Case> cases = {
+      {nlohmann::json::object(), "0", std::nullopt},
+      {nullptr, "0", std::nullopt},
+      {{{"id", 12}, {"nickname", "anna"}}, "12", "anna"},
+      {{{"id", "u7"}, {"nickname", ""}}, "u7", std::nullopt},
+      {{{"nickname", 5}}, "0", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const ReportSession s = ReportSession::of(3, c.record);
+    EXPECT_EQ(s.roomID, 3);
+    EXPECT_EQ(s.playerID, c.playerID) << c.record.dump();
+    EXPECT_EQ(s.nickname, c.nickname) << c.record.dump();
+    const ReportSession back = ReportSession::fromJson(s.toJson());
+    EXPECT_EQ(back.playerID, s.playerID);
+    EXPECT_EQ(back.nickname, s.nickname);
+  }
+}
+
+}  // namespace
+}  // namespace tessaland
