@@ -187,7 +187,8 @@ void GameTableView::buildButtons() {
   TextStyle bagStyle;
   bagStyle.size = BAG_LABEL_SIZE;
   bagStyle.bold = true;
-  bagStyle.color = Color{255, 255, 255, 255};
+  // Dark ink on the sack's light label.
+  bagStyle.color = Color{74, 44, 20, 255};
   bagStyle.align = HAlign::Center;
   bagButton->setLabelStyle(bagStyle);
   setButtonLabel(*bagButton, FIRST_BAG_LABEL);

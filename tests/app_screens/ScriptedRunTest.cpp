@@ -165,8 +165,9 @@ TEST(ScriptedRunTest, SoloSetUpFromScratchAndAfterAStoredStart) {
   EXPECT_EQ(findNode(redOff, "start_btn")->value("alpha", 1.0), 0.5);
 
   const json started = first.file("started.json");
-  ASSERT_TRUE(shows(started, "Alert"));
-  EXPECT_EQ(textOf(*findNode(started, "Alert"), "text"), "The game table is not in this build yet.");
+  // START opened the game table.
+  EXPECT_TRUE(shows(started, "mapContainer"));
+  EXPECT_FALSE(shows(started, "Alert"));
   const json store = first.file("store.json");
   EXPECT_EQ(stored(store, "blue_player_name"), "Player Anna");
   EXPECT_EQ(stored(store, "green_robot_selected"), "checked");
@@ -217,7 +218,7 @@ TEST(ScriptedRunTest, PassToPlayerSetUpHidesLevelsAndStoresNothing) {
     }
   }
   EXPECT_EQ(findNode(pass, "restore_btn")->value("alpha", 1.0), 0.4);
-  EXPECT_TRUE(shows(r.file("started.json"), "Alert"));
+  EXPECT_TRUE(shows(r.file("started.json"), "mapContainer"));
   EXPECT_EQ(r.file("after.json"), r.file("before.json"));
 }
 
