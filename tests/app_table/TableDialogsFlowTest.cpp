@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "app_net/NetTestSupport.h"
 #include "app_table/TableRig.h"
+#include "net/HttpClient.h"
+#include "shell/Config.h"
+#include "widgets/TextInput.h"
 #include "shell/MusicChannel.h"
 #include "shell/SoundUtils.h"
 #include "table/AvatarsContainer.h"
@@ -102,6 +106,31 @@ TEST_F(TableDialogsFlowTest, AThreePlayerGameEndsWithThreeRankingLinesInFallingS
     endSound = endSound || call.name == SoundUtils::WINNER || call.name == SoundUtils::LOSER;
   }
   EXPECT_TRUE(endSound);
+}
+
+TEST_F(TableDialogsFlowTest, TheBugFormSendsItsTextWithAScreenshotToTheWebService) {
+  TestHttpServer server;
+  Config config;
+  config.webServiceUrl = server.url();
+  Config::install(config);
+  GameTableView& t = open(soloParams(2, {"easy"}));
+  HttpClient web(rig().app());
+  GameTableView::webClient = &web;
+  rig().tap(*t.bugButton);
+  rig().app().injectText("The tile would not turn");
+  rig().tap(t.bugPanel->sendButton());
+  EXPECT_FALSE(t.bugPanel->shown());
+  const bool arrived = pollUntil([&] { rig().advance(20); }, [&] { return !server.requests().empty(); });
+  GameTableView::webClient = nullptr;
+  ASSERT_TRUE(arrived);
+  const RecordedRequest request = server.requests().front();
+  EXPECT_EQ(request.path, "/Help/gameerr");
+  const auto fields = formMap(request.body);
+  EXPECT_EQ(fields.at("subject"), "The tile would not turn");
+  EXPECT_EQ(fields.at("msg").rfind("[TESSALAND BUG]", 0), 0u);
+  EXPECT_FALSE(fields.at("image").empty());
+  // Nobody logged in: no name goes with it.
+  EXPECT_EQ(fields.count("username"), 0u);
 }
 
 }  // namespace
