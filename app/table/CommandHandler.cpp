@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "server/CommandNames.h"
+#include "table/CommandFields.h"
 #include "shell/Config.h"
 #include "shell/ModelLocator.h"
 #include "table/FollowersList.h"
@@ -13,24 +14,11 @@
 
 namespace tessaland {
 
+using commandfield::intOf;
+using commandfield::listOf;
+using commandfield::textOf;
+
 namespace {
-
-int intOf(const nlohmann::json& j, const char* key, int fallback = 0) {
-  const auto it = j.find(key);
-  if (it == j.end() || !it->is_number()) return fallback;
-  return static_cast<int>(it->get<double>());
-}
-
-std::string textOf(const nlohmann::json& j, const char* key) {
-  const auto it = j.find(key);
-  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-const nlohmann::json& listOf(const nlohmann::json& j, const char* key) {
-  static const nlohmann::json empty = nlohmann::json::array();
-  const auto it = j.find(key);
-  return it != j.end() && it->is_array() ? *it : empty;
-}
 
 // Pictures of players online may be given relative to the web service.
 std::string fullAvatarAddress(const std::string& avatar) {

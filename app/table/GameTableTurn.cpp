@@ -12,6 +12,7 @@
 #include "rules/PieceRules.h"
 #include "rules/Placement.h"
 #include "server/CommandNames.h"
+#include "table/CommandFields.h"
 #include "shell/Game.h"
 #include "shell/SoundUtils.h"
 #include "table/Background.h"
@@ -27,13 +28,9 @@
 
 namespace tessaland {
 
-namespace {
+using commandfield::intOf;
 
-int intOf(const nlohmann::json& j, const char* key, int fallback = 0) {
-  const auto it = j.find(key);
-  if (it == j.end() || !it->is_number()) return fallback;
-  return static_cast<int>(it->get<double>());
-}
+namespace {
 
 constexpr const char* TILE_NODE = "tile";
 constexpr const char* CURRENT_TILE_NODE = "currentTile";

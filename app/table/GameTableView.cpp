@@ -14,6 +14,7 @@
 #include "model/serialization/TileServerSerialize.h"
 #include "platform/App.h"
 #include "server/CommandNames.h"
+#include "table/CommandFields.h"
 #include "shell/Game.h"
 #include "shell/IADController.h"
 #include "shell/SoundUtils.h"
@@ -37,13 +38,9 @@
 
 namespace tessaland {
 
-namespace {
+using commandfield::intOf;
 
-int intOf(const nlohmann::json& j, const char* key, int fallback = 0) {
-  const auto it = j.find(key);
-  if (it == j.end() || !it->is_number()) return fallback;
-  return static_cast<int>(it->get<double>());
-}
+namespace {
 
 constexpr const char* TILE_NODE = "tile";
 constexpr const char* CURRENT_TILE_NODE = "currentTile";
