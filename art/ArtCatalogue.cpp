@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "BadgePainter.h"
 #include "Draw.h"
 #include "FeatureMap.h"
 #include "MenuPainter.h"
@@ -53,6 +54,7 @@ std::vector<PictureEntry> buildCatalogue() {
   add("follower_marker", "piece", PIECE_MARKER_SIZE, PIECE_MARKER_SIZE, [] { return paintFollowerMarker(); });
   add("farmer_marker", "piece", PIECE_MARKER_SIZE, PIECE_MARKER_SIZE, [] { return paintTractorMarker(); });
   add("rotate", "table", 128, 128, [] { return paintRotateHint(); });
+  add("points_badge", "table", POINTS_BADGE_SIZE, POINTS_BADGE_SIZE, [] { return paintPointsBadge(POINTS_BADGE_SIZE); });
   const int b = 256;
   add("ok_btn_up", "table", b, b, [] { return paintRoundButton(256, pal::OK_GREEN, Glyph::Check, ButtonState::Up); });
   add("ok_btn_down", "table", b, b, [] { return paintRoundButton(256, pal::OK_GREEN, Glyph::Check, ButtonState::Down); });

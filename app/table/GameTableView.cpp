@@ -31,6 +31,7 @@
 #include "table/MarkerImage.h"
 #include "table/PlayerColors.h"
 #include "table/PlayerView.h"
+#include "table/ScoreTurn.h"
 #include "table/SettingsPanel.h"
 #include "text/Texts.h"
 #include "util/UtilsAPI.h"
@@ -290,6 +291,7 @@ void GameTableView::destroy() {
     app().scheduler().cancel(*robotTimeout);
     robotTimeout.reset();
   }
+  if (scoreTurn_) scoreTurn_->stop();
   if (camera_) camera_->stop();
   for (const auto& t : tilesBoard) t->stopAnimations();
   if (currentTile) currentTile->stopAnimations();
@@ -448,15 +450,11 @@ void GameTableView::restoreBoard(const nlohmann::json& boardList) {
 }
 
 void GameTableView::playScoreAnimations(const nlohmann::json& animations) {
-  // Each badge raises its player's score in the records; the panels change
-  // when the scores themselves arrive.
-  for (const auto& entry : animations) {
-    if (!entry.is_object()) continue;
-    const auto tiles = entry.find("tiles");
-    if (tiles == entry.end() || !tiles->is_array() || tiles->empty()) continue;
-    getPlayerByID(intOf(entry, "playerID")).score += intOf(entry, "score");
-  }
-  syncOwnPlayer();
+  if (destroyed || !backgroundFade) return;
+  // A new list stops the one playing where it stands.
+  if (scoreTurn_) scoreTurn_->stop();
+  scoreTurn_ = std::make_unique<ScoreTurn>(*this);
+  scoreTurn_->play(animations);
 }
 
 void GameTableView::bagTilesResponse(const nlohmann::json& bag) {

@@ -41,6 +41,7 @@ class MeepleMarkerImage;
 class PanPinchGesture;
 class PlayerView;
 class Rect;
+class ScoreTurn;
 class SettingsPanel;
 
 class GameTableView : public MultiplayerGame {
@@ -202,6 +203,7 @@ class GameTableView : public MultiplayerGame {
   Board board_;
   std::vector<std::shared_ptr<MarkerImage>> markers_;
   std::vector<MeepleMarkerImage*> meepleMarkers_;
+  std::unique_ptr<ScoreTurn> scoreTurn_;
   Subscription frameHook_;
   Subscription keyHook_;
   PointF lastTouchPoint_;

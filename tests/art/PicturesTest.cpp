@@ -123,6 +123,7 @@ std::vector<Need> appNeeds() {
   for (int pic = 1; pic <= 35; ++pic) out.push_back({"tile" + std::to_string(pic), 512, 512});
   out.push_back({"background", 2048, 2048});
   out.push_back({"marker"});
+  out.push_back({"points_badge", 0, 0, true});
   for (const char* c : COLOURS) {
     const std::string s = c;
     out.push_back({s + "_follower", 0, 0, true});
