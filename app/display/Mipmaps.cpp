@@ -48,12 +48,18 @@ SurfacePtr halveSurface(SDL_Surface* rgba) {
   return out;
 }
 
-std::vector<SurfacePtr> buildMipChain(SDL_Surface* source) {
+std::size_t mipLevelsNeeded(double smallestScale) {
+  if (!(smallestScale > 0) || smallestScale >= 1) return 1;
+  return static_cast<std::size_t>(std::round(-std::log2(smallestScale))) + 1;
+}
+
+std::vector<SurfacePtr> buildMipChain(SDL_Surface* source, std::size_t maxLevels) {
   std::vector<SurfacePtr> chain;
+  if (maxLevels == 0) return chain;
   SurfacePtr level = toRgba32(source);
   if (!level) return chain;
   chain.push_back(std::move(level));
-  while (chain.back()->w > 1 || chain.back()->h > 1) {
+  while (chain.size() < maxLevels && (chain.back()->w > 1 || chain.back()->h > 1)) {
     SurfacePtr next = halveSurface(chain.back().get());
     if (!next) break;
     chain.push_back(std::move(next));

@@ -20,6 +20,14 @@ TexturePtr Renderer::createTexture(SDL_Surface* surface) const {
   return TexturePtr(t, SdlTextureDeleter{alive_});
 }
 
+TexturePtr Renderer::createTargetTexture(int w, int h) const {
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return TexturePtr(nullptr, SdlTextureDeleter{alive_});
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return TexturePtr(t, SdlTextureDeleter{alive_});
+}
+
 void Renderer::outputSize(int& w, int& h) const {
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
 }

@@ -29,6 +29,9 @@ class Renderer {
   // A texture holding a copy of the surface, blended with straight alpha and
   // filtered linearly; null (SDL_GetError says why) when SDL refuses.
   TexturePtr createTexture(SDL_Surface* surface) const;
+  // A w×h texture to draw into (SDL_SetRenderTarget), later drawn like the
+  // others; null when SDL refuses or the renderer cannot draw into textures.
+  TexturePtr createTargetTexture(int w, int h) const;
   // The renderer's output size in pixels.
   void outputSize(int& w, int& h) const;
 

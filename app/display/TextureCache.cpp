@@ -1,7 +1,6 @@
 #include "display/TextureCache.h"
 
-#include <SDL_image.h>
-
+#include <chrono>
 #include <cstdio>
 
 #include "display/Mipmaps.h"
@@ -12,36 +11,72 @@ namespace tessaland {
 TextureCache::TextureCache(const Renderer& renderer, std::filesystem::path assetsDir)
     : renderer_(renderer), assetsDir_(std::move(assetsDir)) {}
 
+std::optional<std::filesystem::path> TextureCache::fileOf(const std::string& name) const {
+  for (const char* ext : {".png", ".jpg"}) {
+    std::filesystem::path path = assetsDir_ / (name + ext);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) return path;
+  }
+  return std::nullopt;
+}
+
 std::shared_ptr<Texture> TextureCache::get(const std::string& name, bool mipmaps) {
   if (const auto it = textures_.find(name); it != textures_.end()) return it->second;
-  SurfacePtr surface;
-  for (const char* ext : {".png", ".jpg"}) {
-    const std::filesystem::path path = assetsDir_ / (name + ext);
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) continue;
-    surface.reset(IMG_Load(path.string().c_str()));
-    if (surface) break;
+  if (loader_.queued(name)) {
+    // Pictures read but not taken hold the helpers' places; they become
+    // textures anyway, so make them first and let the reading go on.
+    while (auto done = loader_.takeFinished()) {
+      if (done->name == name) return make(name, std::move(done->picture));
+      if (!has(done->name)) make(done->name, std::move(done->picture));
+    }
+    if (auto ahead = loader_.take(name)) return make(name, std::move(ahead->picture));
   }
-  if (!surface) return placeholder(name);
-  return make(name, surface.get(), mipmaps);
+  const auto file = fileOf(name);
+  if (!file) return placeholder(name);
+  return make(name, decodePicture(*file, mipmaps));
 }
 
 std::shared_ptr<Texture> TextureCache::fromSurface(const std::string& name, SDL_Surface* surface, bool mipmaps) {
   if (const auto it = textures_.find(name); it != textures_.end()) return it->second;
   if (!surface) return placeholder(name);
-  return make(name, surface, mipmaps);
+  if (mipmaps) {
+    return make(name, DecodedPicture{buildMipChain(surface, mipLevelsNeeded(SMALLEST_MIPMAPPED_SCALE))});
+  }
+  TexturePtr t = renderer_.createTexture(surface);
+  if (!t) return placeholder(name);
+  std::vector<Texture::Level> levels;
+  levels.push_back({std::move(t), surface->w, surface->h});
+  auto texture = std::make_shared<Texture>(name, std::move(levels));
+  textures_.emplace(name, texture);
+  return texture;
 }
 
-std::shared_ptr<Texture> TextureCache::make(const std::string& name, SDL_Surface* surface, bool mipmaps) {
+void TextureCache::prefetch(const std::vector<Request>& pictures) {
+  for (const Request& r : pictures) {
+    if (has(r.name) || loader_.queued(r.name)) continue;
+    if (auto file = fileOf(r.name)) loader_.add(r.name, std::move(*file), r.mipmaps);
+  }
+}
+
+std::size_t TextureCache::makeReadAhead(double budgetMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::duration<double, std::milli>(budgetMs);
+  while (Clock::now() < until) {
+    auto ahead = loader_.takeFinished(until - Clock::now());
+    if (!ahead) break;
+    if (!has(ahead->name)) make(ahead->name, std::move(ahead->picture));
+  }
+  return loader_.size();
+}
+
+std::shared_ptr<Texture> TextureCache::make(const std::string& name, DecodedPicture picture) {
   std::vector<Texture::Level> levels;
-  if (mipmaps) {
-    for (auto& s : buildMipChain(surface)) {
-      TexturePtr t = renderer_.createTexture(s.get());
-      if (!t) break;
-      levels.push_back({std::move(t), s->w, s->h});
-    }
-  } else if (TexturePtr t = renderer_.createTexture(surface)) {
-    levels.push_back({std::move(t), surface->w, surface->h});
+  for (SurfacePtr& s : picture.levels) {
+    TexturePtr t = renderer_.createTexture(s.get());
+    if (!t) break;
+    levels.push_back({std::move(t), s->w, s->h});
+    // The texture holds the pixels now.
+    s.reset();
   }
   if (levels.empty()) return placeholder(name);
   auto texture = std::make_shared<Texture>(name, std::move(levels));

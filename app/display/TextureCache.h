@@ -2,21 +2,32 @@
 // Every picture the app draws, made into a texture on its first request and
 // kept under its name for the whole run: one texture per name, however often
 // and with whatever flags it is asked for later.
+//
+// Pictures known to be wanted soon can be read ahead on helper threads
+// (prefetch); the loop then makes their textures a few at a time between
+// frames (makeReadAhead), and a get() of one still being read waits for it.
 
 #include <SDL.h>
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "display/PictureLoader.h"
 #include "display/Texture.h"
 
 namespace tessaland {
 
 class TextureCache {
  public:
+  struct Request {
+    std::string name;
+    bool mipmaps = false;
+  };
+
   TextureCache(const Renderer& renderer, std::filesystem::path assetsDir);
 
   // The texture of `name`, loaded on the first request from <assets>/<name>.png
@@ -28,19 +39,33 @@ class TextureCache {
   // `name` the texture is made from `surface`; afterwards `surface` is ignored.
   std::shared_ptr<Texture> fromSurface(const std::string& name, SDL_Surface* surface, bool mipmaps = false);
 
+  // Starts reading these pictures ahead, in this order; a read-ahead
+  // counts as the first request of its name. Names made or queued already
+  // are skipped, and so are names without a file (their get() reports them).
+  void prefetch(const std::vector<Request>& pictures);
+  // Makes the textures of read-ahead pictures as their reading finishes,
+  // for about budgetMs (one picture may overrun it), waiting for readings
+  // meanwhile; the number of read-ahead pictures left.
+  std::size_t makeReadAhead(double budgetMs);
+  std::size_t readingAhead() const { return loader_.size(); }
+  bool readingAhead(const std::string& name) const { return loader_.queued(name); }
+
   bool has(const std::string& name) const { return textures_.count(name) > 0; }
   std::size_t size() const { return textures_.size(); }
   const std::vector<std::string>& missing() const { return missing_; }
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
  private:
-  std::shared_ptr<Texture> make(const std::string& name, SDL_Surface* surface, bool mipmaps);
+  std::optional<std::filesystem::path> fileOf(const std::string& name) const;
+  std::shared_ptr<Texture> make(const std::string& name, DecodedPicture picture);
   std::shared_ptr<Texture> placeholder(const std::string& name);
 
   const Renderer& renderer_;
   std::filesystem::path assetsDir_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::vector<std::string> missing_;
+  // Declared last: gone first, waiting for its readings while the rest still exists.
+  PictureLoader loader_;
 };
 
 }  // namespace tessaland

@@ -8,6 +8,10 @@
 #include <random>
 #include <stdexcept>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "display/RenderContext.h"
@@ -63,11 +67,21 @@ std::uint64_t systemSeed() {
 }  // namespace
 
 App::SdlSession::SdlSession(bool headless) {
+#if defined(__GLIBC__)
+  // Pictures of megabytes are decoded on helper threads and freed on this
+  // one. With a heap per thread, as glibc would give them, every helper's
+  // heap keeps its own peak resident; one heap lets the textures reuse it.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   if (headless) {
     // Nothing may reach a real screen or sound card, whatever the caller's environment says.
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The software renderer draws straight into the window's memory; left to
+    // itself SDL would put a GL texture behind it and load a whole GL driver
+    // (tens of megabytes) for an invisible window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
@@ -90,7 +104,8 @@ App::SdlSession::~SdlSession() {
 
 App* App::current() { return currentApp; }
 
-App::App(AppOptions options) : options_(std::move(options)), session_(options_.headless) {
+App::App(AppOptions options)
+    : options_(std::move(options)), timing_(options_.timing), session_(options_.headless) {
   if (currentApp) throw std::logic_error("only one App may run at a time");
 
   Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -147,6 +162,7 @@ App::App(AppOptions options) : options_(std::move(options)), session_(options_.h
   SDL_StopTextInput();
   updateSize();
   currentApp = this;
+  timing_.mark("window open");
 }
 
 App::~App() {
@@ -229,6 +245,18 @@ bool App::waitForWork() {
     if (!vsync_ && next > now) SDL_Delay(static_cast<Uint32>(next - now));
     return true;
   }
+  if (idleWanted_) {
+    // Work is spread over the turns: turn again at once, and draw only what
+    // else may have changed the picture, at most once a frame.
+    SDL_PumpEvents();
+    const auto due = scheduler_->nextDueMs();
+    const bool changed = redrawOwed_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE ||
+                         (due && *due <= now) || !pollIntervals_->empty();
+    return changed && now - lastFrameMs_ >= FRAME_MS;
+  }
+  // A turn that did not draw changed something after all (an event came in
+  // after the wait).
+  if (redrawOwed_) return true;
   std::int64_t wait = IDLE_WAIT_MS;
   if (const auto due = scheduler_->nextDueMs()) wait = std::min(wait, std::max<std::int64_t>(0, *due - now));
   for (const auto& [id, interval] : *pollIntervals_) wait = std::min<std::int64_t>(wait, interval);
@@ -241,6 +269,8 @@ bool App::waitForWork() {
 
 int App::run() {
   start();
+  // The first picture goes up at once, whatever the window system sends.
+  if (!quit_) step(true);
   while (!quit_) {
     // A quiet second redraws nothing: the picture cannot have changed.
     step(waitForWork());
@@ -249,14 +279,17 @@ int App::run() {
 }
 
 void App::step(bool draw) {
+  // Whether anything ran this turn that may have changed the picture.
+  bool busy = !pollHooks_.empty() || tweens_->active();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    busy = true;
     handleEvent(e);
     flushDeferred();
   }
   pollHooks_.call();
   flushDeferred();
-  scheduler_->runDue([this] { flushDeferred(); });
+  if (scheduler_->runDue([this] { flushDeferred(); }) > 0) busy = true;
   tweens_->advance();
   flushDeferred();
   const std::int64_t now = clock_->nowMs();
@@ -270,7 +303,16 @@ void App::step(bool draw) {
     lastFrameMs_ = now;
     render();
     present();
+    redrawOwed_ = false;
+  } else if (busy || want) {
+    redrawOwed_ = true;
   }
+  timing_.loopTurnEnded(draw, !options_.headless || options_.drawFrames);
+  // After the frame, so that the work never holds a picture back.
+  bool more = false;
+  idleHooks_.forEach([&](const auto& fn) { more = fn() || more; });
+  idleWanted_ = more;
+  flushDeferred();
 }
 
 void App::setActive(bool active) {

@@ -33,6 +33,7 @@
 #include "platform/Clock.h"
 #include "platform/HookList.h"
 #include "platform/LoopScheduler.h"
+#include "platform/StartupTiming.h"
 #include "util/Random.h"
 
 namespace tessaland {
@@ -60,6 +61,8 @@ class App {
   static App* current();
 
   const AppOptions& options() const { return options_; }
+  // The start-up milestones (printed with --timing; silent otherwise).
+  StartupTiming& timing() { return timing_; }
 
   // ----- the stage
   Stage& stage() { return *stage_; }
@@ -129,6 +132,11 @@ class App {
   // returning true asks for another frame soon (an edge scroll in progress),
   // false lets the loop sleep.
   [[nodiscard]] Subscription onFrame(std::function<bool(double)> fn) { return frameHooks_.add(std::move(fn)); }
+  // Work spread over the loop's turns (the splash making its textures):
+  // called on every turn after its frame; returning true asks for another
+  // turn at once. Unlike a frame hook it asks for no redraw: while it works,
+  // the loop draws only what else may have changed, at most once a frame.
+  [[nodiscard]] Subscription onIdleWork(std::function<bool()> fn) { return idleHooks_.add(std::move(fn)); }
   bool active() const { return active_; }
 
   // ----- platform services
@@ -174,6 +182,7 @@ class App {
   };
 
   AppOptions options_;
+  StartupTiming timing_;
   SdlSession session_;
   WindowPtr window_;
   std::unique_ptr<Renderer> renderer_;
@@ -197,6 +206,7 @@ class App {
   std::shared_ptr<std::vector<std::pair<std::uint64_t, int>>> pollIntervals_;
   std::uint64_t nextPollId_ = 1;
   HookList<bool(double)> frameHooks_;
+  HookList<bool()> idleHooks_;
   std::function<std::string()> storeSerializer_;
   std::function<void(App&)> firstScreen_;
 
@@ -206,6 +216,9 @@ class App {
   int exitCode_ = 0;
   bool active_ = true;
   bool frameWanted_ = false;
+  bool idleWanted_ = false;
+  // Something changed in a turn that did not draw.
+  bool redrawOwed_ = false;
   std::int64_t lastStepMs_ = 0;
   std::int64_t lastFrameMs_ = 0;
   // Mouse buttons that pan, while held.

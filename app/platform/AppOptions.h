@@ -15,6 +15,8 @@ struct AppOptions {
   bool headless = false;
   // Headless: draw on every step, not only for shots.
   bool drawFrames = false;
+  // Print the start-up milestones and the peak memory to standard error.
+  bool timing = false;
   // The assets folder (pictures in img/, sounds in sound/); empty: found
   // next to the program or in the build tree.
   std::filesystem::path assetsDir;

@@ -20,9 +20,9 @@ bool parseSize(const std::string& text, int& w, int& h) {
 }  // namespace
 
 const char* commandLineUsage() {
-  return "usage: tessaland [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]\n"
+  return "usage: tessaland [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N] [--timing]\n"
          "       tessaland --headless --script FILE --out DIR [--size WxH] [--data-dir DIR]\n"
-         "                 [--assets DIR] [--seed N] [--draw-frames]\n";
+         "                 [--assets DIR] [--seed N] [--draw-frames] [--timing]\n";
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -45,6 +45,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.options.headless = true;
     } else if (a == "--draw-frames") {
       cl.options.drawFrames = true;
+    } else if (a == "--timing") {
+      cl.options.timing = true;
     } else if (a == "--script") {
       if (!value(v)) return fail("--script needs a file");
       cl.script = v;

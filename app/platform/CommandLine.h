@@ -1,8 +1,8 @@
 #pragma once
 // The program's arguments:
-//   tessaland [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N]
+//   tessaland [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N] [--timing]
 //   tessaland --headless --script FILE --out DIR [--size WxH] [--data-dir DIR]
-//             [--seed N] [--draw-frames]
+//             [--seed N] [--draw-frames] [--timing]
 
 #include <filesystem>
 #include <string>

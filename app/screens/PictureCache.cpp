@@ -7,36 +7,29 @@
 #include "display/Image.h"
 #include "display/RenderContext.h"
 #include "display/Renderer.h"
-#include "display/SdlHandles.h"
 #include "display/Texture.h"
 
 namespace tessaland {
 
 namespace {
 
-// Draws rows [top, top + rows) of the column into a surface.
-SurfacePtr drawStrip(const Renderer& renderer, const Node& content, int widthPx, int top, int rows, double sx,
+// Draws rows [top, top + rows) of the column into a texture of their own.
+TexturePtr drawStrip(const Renderer& renderer, const Node& content, int widthPx, int top, int rows, double sx,
                      double sy, Color background) {
+  TexturePtr target = renderer.createTargetTexture(widthPx, rows);
+  if (!target) return target;
   SDL_Renderer* r = renderer.get();
-  SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, widthPx, rows);
-  if (!target) return nullptr;
   SDL_Texture* before = SDL_GetRenderTarget(r);
-  SurfacePtr pixels;
-  if (SDL_SetRenderTarget(r, target) == 0) {
+  const bool drawn = SDL_SetRenderTarget(r, target.get()) == 0;
+  if (drawn) {
     SDL_SetRenderDrawColor(r, background.r, background.g, background.b, 255);
     SDL_RenderClear(r);
-    {
-      RenderContext ctx(renderer);
-      content.draw(ctx, Affine::translation(0, -top) * Affine::scaling(sx, sy), 1);
-    }
-    pixels.reset(SDL_CreateRGBSurfaceWithFormat(0, widthPx, rows, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (pixels && SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) != 0) {
-      pixels.reset();
-    }
+    RenderContext ctx(renderer);
+    content.draw(ctx, Affine::translation(0, -top) * Affine::scaling(sx, sy), 1);
   }
   SDL_SetRenderTarget(r, before);
-  SDL_DestroyTexture(target);
-  return pixels;
+  if (!drawn) target.reset();
+  return target;
 }
 
 }  // namespace
@@ -51,9 +44,7 @@ std::shared_ptr<Container> PictureCache::draw(const Renderer& renderer, const No
   auto out = std::make_shared<Container>(std::move(nodeName));
   for (int top = 0; top < heightPx; top += STRIP_PIXELS) {
     const int rows = std::min(STRIP_PIXELS, heightPx - top);
-    SurfacePtr pixels = drawStrip(renderer, content, widthPx, top, rows, scaleX, scaleY, background);
-    if (!pixels) return nullptr;
-    TexturePtr texture = renderer.createTexture(pixels.get());
+    TexturePtr texture = drawStrip(renderer, content, widthPx, top, rows, scaleX, scaleY, background);
     if (!texture) return nullptr;
     std::vector<Texture::Level> levels;
     levels.push_back({std::move(texture), widthPx, rows});

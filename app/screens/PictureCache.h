@@ -3,7 +3,8 @@
 // scrolling it moves a few textures instead of every text and tile in it. The
 // pictures are made at the size the column shows on screen, in strips the
 // graphics card can hold, over an opaque background (so that the edges of
-// its texts blend as they would on screen).
+// its texts blend as they would on screen). Each strip is the texture it was
+// drawn into: no copy of its pixels is read back or kept.
 
 #include <memory>
 #include <string>

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "display/TextureCache.h"
 #include "model/TileCatalogue.h"
 
 namespace tessaland {
@@ -25,6 +24,7 @@ std::vector<TextureCatalogue::Entry> makeEntries() {
   add("farmer_marker");
   add("follower_marker");
   add("rotate");
+  add("points_badge");
   for (const char* c : COLOURS) add(std::string(c) + "_frame");
   for (const char* c : COLOURS) add(std::string(c) + "_field");
   for (const char* n : {"ok_btn_up", "ok_btn_down", "cancel_btn_up", "cancel_btn_down", "chat_up", "bag_up", "bug_up",
@@ -35,11 +35,37 @@ std::vector<TextureCatalogue::Entry> makeEntries() {
   return out;
 }
 
+std::vector<TextureCatalogue::Entry> makeMenuEntries() {
+  std::vector<TextureCatalogue::Entry> out;
+  const auto button = [&](const std::string& base) {
+    for (const char* state : {"_up", "_down", "_over"}) out.push_back({base + state});
+  };
+  // The alerts, made at the first screen switch, right after the splash's own art.
+  out.push_back({"menu_panel"});
+  button("small_button");
+  out.push_back({"input_bg"});
+  // The intro screen.
+  out.push_back({"intro_bg"});
+  out.push_back({"logo"});
+  for (const char* b : {"button", "lang_button", "back_btn", "close_btn"}) button(b);
+  return out;
+}
+
 }  // namespace
 
 const std::vector<TextureCatalogue::Entry>& TextureCatalogue::entries() {
   static const std::vector<Entry> all = makeEntries();
   return all;
+}
+
+const std::vector<TextureCatalogue::Entry>& TextureCatalogue::menuEntries() {
+  static const std::vector<Entry> all = makeMenuEntries();
+  return all;
+}
+
+void TextureCatalogue::prefetch(TextureCache& textures) {
+  textures.prefetch(menuEntries());
+  textures.prefetch(entries());
 }
 
 std::size_t TextureCatalogue::init(TextureCache& textures) {
@@ -48,6 +74,9 @@ std::size_t TextureCatalogue::init(TextureCache& textures) {
     if (textures.has(e.name)) continue;
     textures.get(e.name, e.mipmaps);
     ++loaded;
+  }
+  for (const Entry& e : menuEntries()) {
+    if (textures.readingAhead(e.name)) textures.get(e.name, e.mipmaps);
   }
   return loaded;
 }

@@ -29,6 +29,7 @@ bool isPlainName(const std::string& name) {
 }  // namespace
 
 void SdlMixerBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void SdlMixerBackend::MusicDeleter::operator()(_Mix_Music* music) const { Mix_FreeMusic(music); }
 
 fs::path SdlMixerBackend::defaultSoundFolder() {
   fs::path program;
@@ -60,14 +61,16 @@ SdlMixerBackend::SdlMixerBackend(fs::path soundFolder) : folder_(std::move(sound
     return;
   }
   open_ = true;
-  Mix_AllocateChannels(1 + EFFECT_CHANNELS);
-  Mix_ReserveChannels(1);
-  Mix_GroupChannels(1, EFFECT_CHANNELS, EFFECT_GROUP);
+  // The music streams on the mixer's music stream; every channel is an effect's.
+  Mix_AllocateChannels(EFFECT_CHANNELS);
+  Mix_GroupChannels(0, EFFECT_CHANNELS - 1, EFFECT_GROUP);
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  music_.reset();
   chunks_.clear();
   Mix_CloseAudio();
   Mix_Quit();
@@ -106,20 +109,28 @@ std::optional<int> SdlMixerBackend::playEffect(const std::string& name, double v
 
 bool SdlMixerBackend::playMusic(const std::string& name, double volume, int repeats) {
   if (!open_) return false;
-  Mix_HaltChannel(MUSIC_CHANNEL);
-  Mix_Chunk* chunk = sound(name);
-  if (chunk == nullptr) return false;
-  Mix_Volume(MUSIC_CHANNEL, mixVolume(volume));
-  // SDL_mixer counts the plays after the first.
-  return Mix_PlayChannel(MUSIC_CHANNEL, chunk, std::max(1, repeats) - 1) >= 0;
+  Mix_HaltMusic();
+  if (name != musicName_ || !music_) {
+    music_.reset();
+    musicName_ = name;
+    if (isPlainName(name)) {
+      const fs::path file = folder_ / (name + EXTENSION);
+      // Read by its content, as the effects are, not by its name's ending.
+      if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) music_.reset(Mix_LoadMUS_RW(rw, 1));
+      if (!music_) std::cerr << "sound: cannot load " << file.string() << "; it stays silent\n";
+    }
+  }
+  if (!music_) return false;
+  Mix_VolumeMusic(mixVolume(volume));
+  return Mix_PlayMusic(music_.get(), std::max(1, repeats)) == 0;
 }
 
 void SdlMixerBackend::stopMusic() {
-  if (open_) Mix_HaltChannel(MUSIC_CHANNEL);
+  if (open_) Mix_HaltMusic();
 }
 
 void SdlMixerBackend::setMusicVolume(double volume) {
-  if (open_) Mix_Volume(MUSIC_CHANNEL, mixVolume(volume));
+  if (open_) Mix_VolumeMusic(mixVolume(volume));
 }
 
 }  // namespace tessaland

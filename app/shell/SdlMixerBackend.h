@@ -15,12 +15,12 @@
 #include "shell/AudioBackend.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace tessaland {
 
 class SdlMixerBackend final : public AudioBackend {
  public:
-  static constexpr int MUSIC_CHANNEL = 0;
   static constexpr int EFFECT_CHANNELS = 16;
   static constexpr const char* EXTENSION = ".ogg";
 
@@ -49,6 +49,9 @@ class SdlMixerBackend final : public AudioBackend {
     void operator()(Mix_Chunk* chunk) const;
   };
   using Chunk = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
+  struct MusicDeleter {
+    void operator()(_Mix_Music* music) const;
+  };
 
   Mix_Chunk* sound(const std::string& name);
 
@@ -57,6 +60,10 @@ class SdlMixerBackend final : public AudioBackend {
   bool startedAudio_ = false;
   // A null entry: the file was missing or bad; it is not asked for again.
   std::map<std::string, Chunk> chunks_;
+  // The music streams from its file: decoding a minute of it whole would
+  // cost a tenth of a second and megabytes.
+  std::unique_ptr<_Mix_Music, MusicDeleter> music_;
+  std::string musicName_;
 };
 
 }  // namespace tessaland

@@ -57,11 +57,45 @@ TEST_F(PreIntroViewTest, BackOpensTheIntroAtOnceAndTheTexturesStillCome) {
   rig.back();
   auto* intro = rig.viewAs<IntroView>();
   ASSERT_NE(intro, nullptr);
-  EXPECT_FALSE(TextureCatalogue::ready(rig.app().textures()));
   rig.advance(450);
   EXPECT_TRUE(TextureCatalogue::ready(rig.app().textures()));
+  EXPECT_EQ(rig.app().textures().readingAhead(), 0u);
   // The intro stays the one opened by the key.
   EXPECT_EQ(rig.viewAs<IntroView>(), intro);
+}
+
+TEST_F(PreIntroViewTest, TheSplashIsDrawnBeforeAnyTableTextureIsMade) {
+  ScreensRig rig(dir.path);
+  TextureCache& textures = rig.app().textures();
+  const auto made = [&] {
+    std::size_t n = 0;
+    for (const auto& e : TextureCatalogue::entries()) n += textures.has(e.name) ? 1 : 0;
+    return n;
+  };
+  // Everything is being read on helper threads, nothing waits for it.
+  EXPECT_EQ(made(), 0u);
+  EXPECT_GE(textures.readingAhead(), TextureCatalogue::entries().size());
+  // What the first frame shows is settled when its frame hooks run.
+  std::vector<std::size_t> madeAtFrame;
+  Subscription probe = rig.app().onFrame([&](double) {
+    madeAtFrame.push_back(made());
+    return false;
+  });
+  rig.app().step(true);
+  ASSERT_EQ(madeAtFrame.size(), 1u);
+  EXPECT_EQ(madeAtFrame[0], 0u) << "the first frame shows the splash without waiting";
+  EXPECT_NE(rig.visible("PreIntroClass"), nullptr);
+}
+
+TEST_F(PreIntroViewTest, TheIntroOpensOnPicturesReadWhileTheSplashShowed) {
+  ScreensRig rig(dir.path);
+  rig.advance(520);
+  ASSERT_NE(rig.viewAs<IntroView>(), nullptr);
+  TextureCache& textures = rig.app().textures();
+  // Nothing read stays waiting in memory, and no name of the menu art was wrong.
+  EXPECT_EQ(textures.readingAhead(), 0u);
+  EXPECT_TRUE(textures.missing().empty());
+  for (const auto& e : TextureCatalogue::menuEntries()) EXPECT_TRUE(textures.has(e.name)) << e.name;
 }
 
 }  // namespace

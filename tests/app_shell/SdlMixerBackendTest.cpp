@@ -71,29 +71,28 @@ TEST_F(SdlMixerBackendTest, MissingOrBrokenSoundsAreSilence) {
   EXPECT_TRUE(audio.hasSound("click"));
 }
 
-TEST_F(SdlMixerBackendTest, EffectsNeverTakeTheMusicChannel) {
+TEST_F(SdlMixerBackendTest, EffectsNeverStopTheMusic) {
   SdlMixerBackend audio(folder.path());
   ASSERT_TRUE(audio.isOpen());
   ASSERT_TRUE(audio.playMusic("tune", 0.3, 999));
-  EXPECT_TRUE(Mix_Playing(SdlMixerBackend::MUSIC_CHANNEL));
-  EXPECT_EQ(Mix_Volume(SdlMixerBackend::MUSIC_CHANNEL, -1), std::lround(0.3 * MIX_MAX_VOLUME));
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(0.3 * MIX_MAX_VOLUME));
 
   std::set<int> used;
   // More effects than channels: the oldest gives way, the music plays on.
   for (int i = 0; i < SdlMixerBackend::EFFECT_CHANNELS + 5; ++i) {
     const auto channel = audio.playEffect("click", 0.5);
     ASSERT_TRUE(channel.has_value()) << i;
-    EXPECT_NE(*channel, SdlMixerBackend::MUSIC_CHANNEL);
     EXPECT_EQ(Mix_Volume(*channel, -1), MIX_MAX_VOLUME / 2);
     used.insert(*channel);
   }
   EXPECT_EQ(used.size(), static_cast<std::size_t>(SdlMixerBackend::EFFECT_CHANNELS));
-  EXPECT_TRUE(Mix_Playing(SdlMixerBackend::MUSIC_CHANNEL));
+  EXPECT_TRUE(Mix_PlayingMusic());
 
   audio.setMusicVolume(0);
-  EXPECT_EQ(Mix_Volume(SdlMixerBackend::MUSIC_CHANNEL, -1), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
   audio.stopMusic();
-  EXPECT_FALSE(Mix_Playing(SdlMixerBackend::MUSIC_CHANNEL));
+  EXPECT_FALSE(Mix_PlayingMusic());
 }
 
 TEST_F(SdlMixerBackendTest, AMusicThatCannotBePlayedStopsThePreviousOne) {
@@ -101,7 +100,7 @@ TEST_F(SdlMixerBackendTest, AMusicThatCannotBePlayedStopsThePreviousOne) {
   ASSERT_TRUE(audio.isOpen());
   ASSERT_TRUE(audio.playMusic("tune", 1, 1));
   EXPECT_FALSE(audio.playMusic("absent", 1, 1));
-  EXPECT_FALSE(Mix_Playing(SdlMixerBackend::MUSIC_CHANNEL));
+  EXPECT_FALSE(Mix_PlayingMusic());
 }
 
 TEST_F(SdlMixerBackendTest, TheDefaultFolderIsBesideTheProgramFolder) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 
 #include "AppTestSupport.h"
@@ -43,7 +44,7 @@ TEST(TextureCacheTest, MakesOneTexturePerNameWhateverTheLaterFlags) {
   EXPECT_EQ(first.get(), third.get());
   EXPECT_EQ(cache.size(), 1u);
   EXPECT_EQ(first->width(), 64);
-  EXPECT_EQ(first->levelCount(), 7u) << "64, 32, 16, 8, 4, 2, 1";
+  EXPECT_EQ(first->levelCount(), 4u) << "64, 32, 16, 8: down to a tenth of its size, no smaller";
   EXPECT_FALSE(first->placeholder());
 
   // The flags of the first request decide: a plain texture stays plain.
@@ -75,6 +76,93 @@ TEST(TextureCacheTest, SurfacesShareTheCacheByName) {
   EXPECT_EQ(cache.get("paper_bg").get(), t.get());
   EXPECT_EQ(t->width(), 10);
   EXPECT_EQ(t->height(), 6);
+}
+
+// The colour of the canvas at (x, y) after clearing it and drawing `t` at its own size.
+SDL_Color drawnAt(SoftwareCanvas& canvas, const Texture& t, int x, int y) {
+  SDL_Renderer* r = canvas.renderer->get();
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  const SDL_Rect dst{0, 0, t.width(), t.height()};
+  SDL_RenderCopy(r, t.level(0).texture.get(), nullptr, &dst);
+  SDL_Color c{};
+  const auto* row = static_cast<const std::uint8_t*>(canvas.surface->pixels) + y * canvas.surface->pitch;
+  SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], canvas.surface->format, &c.r, &c.g, &c.b, &c.a);
+  return c;
+}
+
+Uint32 formatOf(const Texture& t) {
+  Uint32 format = 0;
+  SDL_QueryTexture(t.level(0).texture.get(), &format, nullptr, nullptr, nullptr);
+  return format;
+}
+
+// Reads ahead until nothing is left or `seconds` have passed; what is left.
+std::size_t makeAllReadAhead(TextureCache& cache, double seconds = 20) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (std::chrono::steady_clock::now() < until && cache.makeReadAhead(5) > 0) continue;
+  return cache.readingAhead();
+}
+
+TEST(TextureCacheTest, AReadAheadPictureIsTheTextureGetWouldHaveMade) {
+  TempDir dir;
+  // Opaque and with alpha: each keeps the texture format SDL picks for its file.
+  writeSolidPng(dir.path / "half.png", 40, 30, {20, 200, 90, 128});
+  {
+    SurfacePtr opaque(SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 24, SDL_PIXELFORMAT_RGB24));
+    SDL_FillRect(opaque.get(), nullptr, SDL_MapRGB(opaque->format, 200, 120, 10));
+    IMG_SavePNG(opaque.get(), (dir.path / "solid.png").string().c_str());
+  }
+  SoftwareCanvas canvas(64, 64);
+  TextureCache plain(*canvas.renderer, dir.path);
+  TextureCache ahead(*canvas.renderer, dir.path);
+  ahead.prefetch({{"half"}, {"solid"}});
+  EXPECT_EQ(ahead.readingAhead(), 2u);
+  EXPECT_EQ(makeAllReadAhead(ahead), 0u);
+  for (const char* name : {"half", "solid"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ahead.has(name));
+    const auto a = ahead.get(name);
+    const auto p = plain.get(name);
+    SurfacePtr file(IMG_Load((dir.path / (std::string(name) + ".png")).string().c_str()));
+    std::unique_ptr<SDL_Texture, void (*)(SDL_Texture*)> sdlMade(
+        SDL_CreateTextureFromSurface(canvas.renderer->get(), file.get()), SDL_DestroyTexture);
+    Uint32 sdlFormat = 0;
+    SDL_QueryTexture(sdlMade.get(), &sdlFormat, nullptr, nullptr, nullptr);
+    EXPECT_EQ(formatOf(*a), sdlFormat) << SDL_GetPixelFormatName(formatOf(*a));
+    EXPECT_EQ(formatOf(*p), sdlFormat);
+    const SDL_Color ca = drawnAt(canvas, *a, 10, 10);
+    const SDL_Color cp = drawnAt(canvas, *p, 10, 10);
+    EXPECT_EQ(ca.r, cp.r);
+    EXPECT_EQ(ca.g, cp.g);
+    EXPECT_EQ(ca.b, cp.b);
+  }
+  EXPECT_EQ(drawnAt(canvas, *ahead.get("solid"), 5, 5).r, 200);
+}
+
+TEST(TextureCacheTest, AReadAheadIsTheFirstRequestOfItsName) {
+  TempDir dir;
+  writeSolidPng(dir.path / "tile1.png", 64, 64, {1, 2, 3, 255});
+  writeSolidPng(dir.path / "tile2.png", 64, 64, {1, 2, 3, 255});
+  writeSolidPng(dir.path / "marker.png", 16, 16, {1, 2, 3, 255});
+  SoftwareCanvas canvas;
+  TextureCache cache(*canvas.renderer, dir.path);
+  const auto made = cache.get("marker");
+  cache.prefetch({{"tile1", true}, {"tile2", true}, {"tile1"}, {"marker", true}, {"nothing_here"}});
+  // Made already, queued twice, without a file: read once or not at all.
+  EXPECT_EQ(cache.readingAhead(), 2u);
+  EXPECT_TRUE(cache.missing().empty()) << "a read-ahead reports nothing";
+  EXPECT_FALSE(cache.has("nothing_here"));
+
+  // get() waits for a picture still being read; its mip levels come with it.
+  const auto t = cache.get("tile2");
+  EXPECT_EQ(t->levelCount(), 4u);
+  EXPECT_EQ(cache.get("tile2", true).get(), t.get());
+  EXPECT_EQ(cache.get("marker", true).get(), made.get());
+  EXPECT_EQ(cache.get("tile1")->levelCount(), 4u);
+  EXPECT_EQ(cache.readingAhead(), 0u);
+  EXPECT_TRUE(cache.get("nothing_here")->placeholder());
+  EXPECT_EQ(cache.missing(), (std::vector<std::string>{"nothing_here"}));
 }
 
 TEST(MipmapTest, EachLevelHalvesTheOneBeforeDownToOnePixel) {
@@ -123,6 +211,30 @@ TEST(MipmapTest, HalvingAveragesEachBlockWeightedByAlpha) {
   EXPECT_EQ(right[0], 255);
   EXPECT_EQ(right[1], 0);
   EXPECT_EQ(right[3], 64);
+}
+
+TEST(MipmapTest, KeepsTheLevelsDrawsDownToTheSmallestScaleChoose) {
+  struct Case {
+    double smallestScale;
+    std::size_t levels;
+  };
+  const Case cases[] = {{1, 1}, {0.75, 1}, {0.7, 2}, {0.5, 2}, {0.3, 3}, {0.25, 3}, {0.1, 4}, {0.01, 8}, {0, 1}};
+  for (const auto& c : cases) EXPECT_EQ(mipLevelsNeeded(c.smallestScale), c.levels) << c.smallestScale;
+
+  // Every size a tile is drawn at, from a tenth to the full 512 pixels, picks
+  // a level the chain holds, and the same one the full chain would give.
+  const std::size_t kept = mipLevelsNeeded(SMALLEST_MIPMAPPED_SCALE);
+  for (double drawn = 51.2; drawn <= 512; drawn += 0.5) {
+    const std::size_t wanted = mipLevelFor(512, 512, 10, drawn, drawn);
+    ASSERT_LT(wanted, kept) << drawn;
+    EXPECT_EQ(mipLevelFor(512, 512, kept, drawn, drawn), wanted) << drawn;
+  }
+
+  auto src = rgba(512, 512);
+  const auto chain = buildMipChain(src.get(), kept);
+  ASSERT_EQ(chain.size(), 4u);
+  EXPECT_EQ(chain.back()->w, 64);
+  EXPECT_TRUE(buildMipChain(src.get(), 0).empty());
 }
 
 TEST(MipmapTest, PicksTheLevelNearestTheDrawnSize) {

@@ -19,6 +19,16 @@ TEST(CommandLineTest, ReadsTheHeadlessArguments) {
   EXPECT_EQ(cl.options.seed, 42u);
 }
 
+TEST(CommandLineTest, TimingGoesWithEitherMode) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--timing"}, {"--headless", "--script", "s.txt", "--out", "o", "--timing"}}) {
+    const auto cl = parseCommandLine(args);
+    ASSERT_EQ(cl.error, "") << args.size();
+    EXPECT_TRUE(cl.options.timing);
+  }
+  EXPECT_FALSE(parseCommandLine({}).options.timing);
+}
+
 TEST(CommandLineTest, DefaultsToTheDesignSizeAndASystemSeed) {
   const auto cl = parseCommandLine({});
   ASSERT_EQ(cl.error, "");

@@ -113,6 +113,26 @@ TEST(HeadlessRunTest, ABadScriptExitsWithStatusThreeNamingTheLine) {
   }
 }
 
+TEST(HeadlessRunTest, TimingPrintsTheStartUpMilestonesInOrder) {
+  TempDir dir;
+  const Outcome r = runHeadless(dir, "{\"wait\":600}\n", "--timing --draw-frames");
+  ASSERT_EQ(r.status, 0) << r.errors;
+  double last = 0;
+  std::size_t from = 0;
+  for (const char* milestone : {"window open", "first frame", "textures made", "intro interactive"}) {
+    SCOPED_TRACE(milestone);
+    const std::string line = std::string(" ms ") + milestone + " (peak ";
+    const auto at = r.errors.find(line, from);
+    ASSERT_NE(at, std::string::npos) << r.errors;
+    const auto begin = r.errors.rfind("timing: ", at);
+    ASSERT_NE(begin, std::string::npos);
+    const double ms = std::stod(r.errors.substr(begin + 8, at - begin - 8));
+    EXPECT_GE(ms, last);
+    last = ms;
+    from = at;
+  }
+}
+
 TEST(HeadlessRunTest, UsageErrorsAreNotScriptErrors) {
   std::ostringstream cmd;
   cmd << "'" << TESSALAND_APP_EXE << "' --headless --script nothing.txt 2>/dev/null";
