@@ -17,16 +17,17 @@ class PreIntroViewTest : public ScreensTest {};
 
 TEST_F(PreIntroViewTest, TheCatalogueListsTheTablePicturesInLoadOrder) {
   const auto& entries = TextureCatalogue::entries();
-  ASSERT_EQ(entries.size(), 3u + 10 + 3 + 5 + 5 + 13 + 35);
+  ASSERT_EQ(entries.size(), 3u + 10 + 4 + 5 + 5 + 13 + 35);
   EXPECT_EQ(entries.front().name, "background");
   EXPECT_EQ(entries[1].name, "paper_bg");
   EXPECT_EQ(entries[2].name, "marker");
   EXPECT_EQ(entries[3].name, "blue_follower");
   EXPECT_EQ(entries[4].name, "blue_farmer");
   EXPECT_EQ(entries[12].name, "purple_farmer");
-  EXPECT_EQ(entries[16].name, "blue_frame");
-  EXPECT_EQ(entries[21].name, "blue_field");
-  EXPECT_EQ(entries[39].name, "tile1");
+  EXPECT_EQ(entries[16].name, "points_badge");
+  EXPECT_EQ(entries[17].name, "blue_frame");
+  EXPECT_EQ(entries[22].name, "blue_field");
+  EXPECT_EQ(entries[40].name, "tile1");
   EXPECT_EQ(entries.back().name, "tile35");
   for (const auto& e : entries) EXPECT_EQ(e.mipmaps, e.name.rfind("tile", 0) == 0) << e.name;
 }
