@@ -42,9 +42,8 @@ void Image::drawContent(RenderContext& ctx, const Affine& world, double alpha) c
   // How large the whole picture would be on screen at this transform.
   const double drawnFullW = width * world.scaleX() * fullW / src.width;
   const double drawnFullH = height * world.scaleY() * fullH / src.height;
-  const auto& level = texture_->level(texture_->levelFor(drawnFullW, drawnFullH));
   const RectF uv{src.x / fullW, src.y / fullH, src.width / fullW, src.height / fullH};
-  ctx.drawTexture(level.texture.get(), world, {0, 0, width, height}, uv, tint, alpha);
+  ctx.drawLevel(texture_, texture_->levelFor(drawnFullW, drawnFullH), world, {0, 0, width, height}, uv, tint, alpha);
 }
 
 void Image::dumpFields(nlohmann::ordered_json& out) const {

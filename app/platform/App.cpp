@@ -235,7 +235,9 @@ Subscription App::addPollHook(std::function<void()> fn, int pollIntervalMs) {
   });
 }
 
-bool App::wantsFrame() const { return tweens_->active() || frameWanted_ || !deferred_.empty(); }
+bool App::wantsFrame() const {
+  return tweens_->active() || frameWanted_ || renderSettling_ || !deferred_.empty();
+}
 
 bool App::waitForWork() {
   const std::int64_t now = clock_->nowMs();
@@ -475,6 +477,8 @@ void App::render() {
   SDL_RenderClear(renderer_->get());
   RenderContext ctx(*renderer_);
   stage_->draw(ctx);
+  // A picture drawn from a stand-in of another size wants a frame or two more.
+  renderSettling_ = ctx.settling();
 }
 
 void App::present() { SDL_RenderPresent(renderer_->get()); }

@@ -216,6 +216,7 @@ class App {
   int exitCode_ = 0;
   bool active_ = true;
   bool frameWanted_ = false;
+  bool renderSettling_ = false;
   bool idleWanted_ = false;
   // Something changed in a turn that did not draw.
   bool redrawOwed_ = false;

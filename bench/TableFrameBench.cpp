@@ -1,0 +1,261 @@
+// Frame times of the game table with SDL's software renderer at 1280 × 800:
+// the ground, a full board of 82 tiles with the pieces the game left on it
+// and five player frames, laid out as the table lays out its board layer.
+// One benchmark pans the board at the normal zoom, the other pinches it out
+// to the widest zoom and back. Each frame is drawn into the back buffer and
+// presented; the thread's CPU time per frame is collected over the script,
+// and the counters give its median, 99th percentile and worst frame (ms).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RandomGame.h"
+#include "display/PanPinchGesture.h"
+#include "platform/App.h"
+#include "rules/Placement.h"
+#include "table/Background.h"
+#include "table/BoardCamera.h"
+#include "table/DrawnTile.h"
+#include "table/PlayerColors.h"
+
+namespace tessaland::bench {
+namespace {
+
+constexpr int SCREEN_W = 1280;
+constexpr int SCREEN_H = 800;
+constexpr std::size_t BOARD_TILES = 82;
+constexpr std::size_t FRAMED_TILES = 5;
+constexpr int SEATS = 5;
+// Pan legs: right, down, left, up, so the board ends where it started.
+constexpr int PAN_FRAMES_PER_LEG = 60;
+constexpr double PAN_STEP_PX = 10;
+// Frames from the normal zoom to the widest, and as many back.
+constexpr int PINCH_FRAMES = 60;
+constexpr int SCRIPT_RUNS = 5;
+
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// A random game stopped one tile short of the end, while its pieces still
+// stand, with no tile dropped on the way: the last tile is laid here so the
+// board holds all 82 and keeps its pieces.
+struct FullBoard {
+  struct Laid {
+    int pic, id, rotation, x, y;
+    int region = -1;
+    int quadrant = -1;
+    int playerID = 0;
+  };
+  std::vector<Laid> tiles;
+
+  FullBoard() {
+    for (std::uint64_t seed = 1; seed < 200; ++seed) {
+      RandomGame game(seed, RandomGameOptions{SEATS, PiecePolicy::EAGER});
+      game.playUntilBoardSize(BOARD_TILES - 1);
+      if (game.over() || game.result().dropped != 0 || !game.currentTile()) continue;
+      for (const TilePtr& t : game.board().tiles()) {
+        Laid l{t->picID, t->id, t->rotation, t->indexes.x, t->indexes.y};
+        if (t->meeple) {
+          l.region = t->meeple->regionOnTile;
+          l.quadrant = t->meeple->quadrantOnTile;
+          l.playerID = t->meeple->playerID;
+        }
+        tiles.push_back(l);
+      }
+      const Tile& last = *game.currentTile();
+      const MarkerPoint place = getPlaceOptions(game.board(), last).front();
+      tiles.push_back({last.picID, last.id, (last.rotation + place.rotation) % 4, place.x, place.y});
+      return;
+    }
+    throw std::logic_error("no seed lays a full board");
+  }
+};
+
+// A fresh data folder for the app, removed after it.
+struct ScratchDir {
+  ScratchDir()
+      : path(std::filesystem::temp_directory_path() /
+             ("tessaland-bench-" + std::to_string(std::random_device{}()))) {
+    std::filesystem::create_directories(path);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::filesystem::path path;
+};
+
+// The table's board layer on a headless app: ground, board, camera.
+class TableScene {
+ public:
+  TableScene() : app_(options(dataDir_.path)) {
+    static const FullBoard board;
+    view_ = std::make_shared<Container>("viewContainer");
+    app_.gpuLayer().addChild(view_);
+    ground_ = std::make_shared<Background>(app_.textures());
+    view_->addChild(ground_);
+    map_ = std::make_shared<Container>("mapContainer");
+    view_->addChild(map_);
+
+    std::vector<TilePtr> models;
+    for (const auto& l : board.tiles) {
+      auto tile = DrawnTile::fromPic(app_.textures(), app_.tweens(), l.pic, l.id);
+      tile->rotate(l.rotation);
+      tile->placeAt(l.x, l.y);
+      if (l.playerID != 0) {
+        const char* colour = PlayerColors::ALL[static_cast<std::size_t>(l.playerID) % PlayerColors::ALL.size()];
+        tile->setExternalMeeple(l.region, l.quadrant, l.playerID, colour);
+        if (tile->meepleInst) ++pieces_;
+      }
+      map_->addChild(tile->image);
+      models.push_back(tile->tile);
+      tiles_.push_back(std::move(tile));
+    }
+    // The last tiles laid carry the frames, one per player colour.
+    for (std::size_t i = 0; i < FRAMED_TILES; ++i) {
+      tiles_[tiles_.size() - 1 - i]->setFrame(PlayerColors::ALL[i], 0);
+    }
+    const auto [lo, hi] = Background::boardExtent(models);
+    ground_->extendTo(lo, hi);
+    const PointF a = BoardCamera::getPointByIndex(lo.x, lo.y);
+    const PointF b = BoardCamera::getPointByIndex(hi.x, hi.y);
+    centre_ = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    camera_ = std::make_unique<BoardCamera>(*map_, *ground_, app_.tweens(), SCREEN_W, SCREEN_H);
+    home();
+  }
+
+  TableScene(const TableScene&) = delete;
+  TableScene& operator=(const TableScene&) = delete;
+
+  // The normal zoom, centred on the board.
+  void home() {
+    const double s = normalScale();
+    map_->setScale(s);
+    map_->setPosition(std::trunc(SCREEN_W / 2.0 - centre_.x * s), std::trunc(SCREEN_H / 2.0 - centre_.y * s));
+    camera_->updateBackground();
+  }
+
+  static double normalScale() { return BoardCamera::zoomScale(SCREEN_H, BoardCamera::ZOOM_OUT_NUM_VERTICAL_TILES); }
+
+  void gesture(double dx, double dy, double scale) {
+    GestureReport r;
+    r.phase = GesturePhase::Changed;
+    r.dx = dx;
+    r.dy = dy;
+    r.scale = scale;
+    r.location = {SCREEN_W / 2.0, SCREEN_H / 2.0};
+    camera_->onGesture(r);
+  }
+
+  // One frame's CPU time in ms.
+  double frame() {
+    const double t0 = threadCpuMs();
+    app_.render();
+    app_.present();
+    return threadCpuMs() - t0;
+  }
+
+  App& app() { return app_; }
+  int pieces() const { return pieces_; }
+  std::size_t tileCount() const { return tiles_.size(); }
+  double boardScale() const { return map_->scaleX; }
+
+ private:
+  static AppOptions options(const std::filesystem::path& dataDir) {
+    AppOptions o;
+    o.headless = true;
+    o.width = SCREEN_W;
+    o.height = SCREEN_H;
+    o.assetsDir = TESSALAND_BENCH_ASSETS;
+    o.dataDir = dataDir;
+    o.seed = 1;
+    return o;
+  }
+
+  // Declared first: it outlives the app that writes into it.
+  ScratchDir dataDir_;
+  App app_;
+  std::shared_ptr<Container> view_;
+  std::shared_ptr<Background> ground_;
+  std::shared_ptr<Container> map_;
+  std::vector<DrawnTilePtr> tiles_;
+  std::unique_ptr<BoardCamera> camera_;
+  PointF centre_;
+  int pieces_ = 0;
+};
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(v.size())));
+  return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
+
+void report(benchmark::State& state, const TableScene& scene, const std::vector<double>& frames) {
+  state.counters["median_ms"] = percentile(frames, 0.5);
+  state.counters["p99_ms"] = percentile(frames, 0.99);
+  state.counters["max_ms"] = percentile(frames, 1);
+  state.counters["frames"] = static_cast<double>(frames.size());
+  state.SetLabel(std::to_string(scene.tileCount()) + " tiles, " + std::to_string(scene.pieces()) + " pieces, " +
+                 std::to_string(FRAMED_TILES) + " frames");
+}
+
+void BM_TableFramePan(benchmark::State& state) {
+  TableScene scene;
+  scene.frame();  // first use of every picture
+  const double legs[4][2] = {{PAN_STEP_PX, 0}, {0, PAN_STEP_PX}, {-PAN_STEP_PX, 0}, {0, -PAN_STEP_PX}};
+  std::vector<double> frames;
+  for (auto _ : state) {
+    scene.home();
+    double total = 0;
+    for (const auto& leg : legs) {
+      for (int i = 0; i < PAN_FRAMES_PER_LEG; ++i) {
+        scene.gesture(leg[0], leg[1], 1);
+        frames.push_back(scene.frame());
+        total += frames.back();
+      }
+    }
+    state.SetIterationTime(total / 1e3);
+  }
+  report(state, scene, frames);
+}
+BENCHMARK(BM_TableFramePan)->UseManualTime()->Iterations(SCRIPT_RUNS)->Unit(benchmark::kMillisecond);
+
+void BM_TableFramePinch(benchmark::State& state) {
+  TableScene scene;
+  scene.frame();
+  const double out = std::pow(BoardCamera::MIN_SCALE / TableScene::normalScale(), 1.0 / PINCH_FRAMES);
+  std::vector<double> frames;
+  double widest = 1;
+  for (auto _ : state) {
+    scene.home();
+    double total = 0;
+    for (int i = 0; i < 2 * PINCH_FRAMES; ++i) {
+      scene.gesture(0, 0, i < PINCH_FRAMES ? out : 1 / out);
+      widest = std::min(widest, scene.boardScale());
+      frames.push_back(scene.frame());
+      total += frames.back();
+    }
+    state.SetIterationTime(total / 1e3);
+  }
+  report(state, scene, frames);
+  state.counters["widest_scale"] = widest;
+}
+BENCHMARK(BM_TableFramePinch)->UseManualTime()->Iterations(SCRIPT_RUNS)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tessaland::bench
