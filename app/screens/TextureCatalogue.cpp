@@ -16,7 +16,9 @@ std::vector<TextureCatalogue::Entry> makeEntries() {
   const auto add = [&](std::string name, bool mipmaps = false) { out.push_back({std::move(name), mipmaps}); };
   add("background");
   add("paper_bg");
-  add("marker");
+  // The board's 512 pictures (the place marker, the frames, the tile art)
+  // are drawn at every zoom down to 0.1: they get their smaller levels.
+  add("marker", true);
   for (const char* c : COLOURS) {
     add(std::string(c) + "_follower");
     add(std::string(c) + "_farmer");
@@ -25,7 +27,7 @@ std::vector<TextureCatalogue::Entry> makeEntries() {
   add("follower_marker");
   add("rotate");
   add("points_badge");
-  for (const char* c : COLOURS) add(std::string(c) + "_frame");
+  for (const char* c : COLOURS) add(std::string(c) + "_frame", true);
   for (const char* c : COLOURS) add(std::string(c) + "_field");
   for (const char* n : {"ok_btn_up", "ok_btn_down", "cancel_btn_up", "cancel_btn_down", "chat_up", "bag_up", "bug_up",
                         "exit_up", "settings_up", "paper_hline", "checked", "unchecked", "list_bg"}) {

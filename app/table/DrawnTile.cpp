@@ -143,7 +143,7 @@ void DrawnTile::removeMarkers() {
 
 void DrawnTile::setFrame(const std::string& colour, double fadeMs) {
   clearFrame();
-  auto frame = std::make_shared<Image>(textures_.get(PlayerColors::frame(colour)), FRAME_NAME);
+  auto frame = std::make_shared<Image>(textures_.get(PlayerColors::frame(colour), true), FRAME_NAME);
   if (fadeMs > 0) {
     frame->alpha = 0;
     auto fade = std::make_shared<Tween>(frame, fadeMs);

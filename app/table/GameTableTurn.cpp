@@ -136,7 +136,7 @@ void GameTableView::showMarkers() {
   removeMarkers();
   if (!currentTile) return;
   for (const MarkerPoint& place : candidatePlaces()) {
-    auto marker = std::make_shared<MarkerImage>(textures().get(MarkerImage::PICTURE), place);
+    auto marker = std::make_shared<MarkerImage>(textures().get(MarkerImage::PICTURE, true), place);
     mapContainer->addChild(marker);
     markers_.push_back(marker);
   }

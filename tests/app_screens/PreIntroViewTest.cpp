@@ -29,7 +29,12 @@ TEST_F(PreIntroViewTest, TheCatalogueListsTheTablePicturesInLoadOrder) {
   EXPECT_EQ(entries[22].name, "blue_field");
   EXPECT_EQ(entries[40].name, "tile1");
   EXPECT_EQ(entries.back().name, "tile35");
-  for (const auto& e : entries) EXPECT_EQ(e.mipmaps, e.name.rfind("tile", 0) == 0) << e.name;
+  // The board's 512 pictures have their smaller levels, nothing else.
+  for (const auto& e : entries) {
+    const bool board = e.name.rfind("tile", 0) == 0 || e.name == "marker" ||
+                       e.name.find("_frame") != std::string::npos;
+    EXPECT_EQ(e.mipmaps, board) << e.name;
+  }
 }
 
 TEST_F(PreIntroViewTest, OpensTheIntroAfterHalfASecondWithEveryTextureMade) {
