@@ -106,6 +106,28 @@ TEST_F(GameTableViewTest, DraggingDropsOnTheMarkerOfLargestOverlapOrOnNoPlace) {
   EXPECT_NEAR(t.currentTile->image->screenBounds().centre().x, 120, 2);
 }
 
+TEST_F(GameTableViewTest, HoldingTheTileBeyondAnEdgeScrollsTheBoardUnderIt) {
+  GameTableView& t = open(soloParams(2, {"easy"}));
+  ASSERT_TRUE(untilMyTurn());
+  const PointF from = t.currentTile->image->screenBounds().centre();
+  rig().app().injectTouch(TouchPhase::Began, 0, from);
+  for (int i = 1; i <= 20; ++i) {
+    rig().advance(16);
+    rig().app().injectTouch(TouchPhase::Moved, 0, {from.x + (20 - from.x) * i / 20.0, 400});
+  }
+  ASSERT_TRUE(t.moving);
+  const double before = t.mapContainer->x;
+  rig().advance(500);
+  // Five pixels a frame to the right, and the tile stays under the finger.
+  EXPECT_NEAR(t.mapContainer->x - before, 5 * 30, 10);
+  EXPECT_NEAR(t.currentTile->image->screenBounds().centre().x, 20, 2);
+  rig().app().injectTouch(TouchPhase::Ended, 0, {20, 400});
+  EXPECT_FALSE(t.moving);
+  const double stopped = t.mapContainer->x;
+  rig().advance(200);
+  EXPECT_DOUBLE_EQ(t.mapContainer->x, stopped);
+}
+
 TEST_F(GameTableViewTest, ATapTurnsThroughTheFittingTurnsOnly) {
   GameTableView& t = open(soloParams(2, {"easy"}));
   // Find an own turn whose tile can be turned at its first marker.
