@@ -75,7 +75,9 @@ std::shared_ptr<Container> FollowersList::makeColumn(const std::string& nodeName
   auto column = std::make_shared<Container>(nodeName);
   const auto texture = app_.textures().get(slotPicture);
   for (int k = 0; k < count; ++k) {
-    auto slot = std::make_shared<Image>(texture, slotPicture);
+    // Not named after its picture: "follower_marker" and "farmer_marker" name
+    // the piece markers on the board.
+    auto slot = std::make_shared<Image>(texture, "slot");
     slot->width = slot->height = side;
     slot->setPosition(LEFT_OFFSET, TOP_OFFSET + k * (side + GAP));
     column->addChild(std::move(slot));
