@@ -32,8 +32,6 @@ using commandfield::intOf;
 
 namespace {
 
-constexpr const char* TILE_NODE = "tile";
-constexpr const char* CURRENT_TILE_NODE = "currentTile";
 constexpr const char* NO_PANEL_TRACE = "no plr probably end game or view.stage is null: ";
 constexpr double TRACTOR_EFFECT_VOLUME = 0.7;
 constexpr double FARMER_EFFECT_VOLUME = 1;
@@ -222,16 +220,20 @@ void GameTableView::tileTouchHandler(TouchEvent& e) {
     case TouchPhase::Ended: {
       moving = false;
       const bool tap = now - lastTouchMS < TAP_ROTATE_TIME_MS;
-      if (tap) {
-        const std::vector<int> options = turningOptions();
-        if (options.size() > 1) currentTile->rotate(options[1]);
-      }
+      if (tap) turnToNextFit();
       gesture_->enabled = true;
       dropTile();
       restoreField();
       break;
     }
   }
+}
+
+bool GameTableView::turnToNextFit() {
+  const std::vector<int> options = turningOptions();
+  if (options.size() < 2) return false;
+  currentTile->rotate(options[1]);
+  return true;
 }
 
 void GameTableView::dropTile() {

@@ -43,8 +43,6 @@ using commandfield::intOf;
 
 namespace {
 
-constexpr const char* TILE_NODE = "tile";
-constexpr const char* CURRENT_TILE_NODE = "currentTile";
 constexpr double FOLLOWERS_Y_SHARE = 0.17;
 constexpr double FOLLOWERS_HEIGHT = 730;
 constexpr double FOLLOWERS_SCALE_SHARE = 0.8;
@@ -124,9 +122,8 @@ void GameTableView::buildLayers() {
   keyHook_ = app().onKeyDown([this](SDL_Keycode key, Uint16) {
     if (destroyed || !visibleOnStage()) return false;
     if (key == SDLK_r && currentTile && isMyTurn() && tileTouchActive_ && currentTile->tile->positioned()) {
-      const std::vector<int> options = turningOptions();
-      if (options.size() > 1) {
-        currentTile->rotate(options[1]);
+      // As a tap on the tile: the next way round, on the same place.
+      if (turnToNextFit()) {
         putTileOnPlace(MarkerPoint{currentTile->tile->indexes.x, currentTile->tile->indexes.y, 0}, false);
       }
       return true;
@@ -254,18 +251,19 @@ void GameTableView::moveFrameTo(DrawnTile& tile, const std::string& colour) {
   tile.setFrame(colour, FRAME_FADE_MS);
 }
 
+std::array<Node*, 6> GameTableView::tableControls() const {
+  return {otherButtons.get(),   bugButton.get(),      avatarsContainer.get(),
+          followersList.get(), fieldContainer.get(), fieldContainerBehind.get()};
+}
+
 void GameTableView::hideAll() {
-  for (Node* n : {static_cast<Node*>(otherButtons.get()), static_cast<Node*>(bugButton.get()),
-                  static_cast<Node*>(avatarsContainer.get()), static_cast<Node*>(followersList.get()),
-                  static_cast<Node*>(fieldContainer.get()), static_cast<Node*>(fieldContainerBehind.get())}) {
+  for (Node* n : tableControls()) {
     if (n) n->visible = false;
   }
 }
 
 void GameTableView::showAll() {
-  for (Node* n : {static_cast<Node*>(otherButtons.get()), static_cast<Node*>(bugButton.get()),
-                  static_cast<Node*>(avatarsContainer.get()), static_cast<Node*>(followersList.get()),
-                  static_cast<Node*>(fieldContainer.get()), static_cast<Node*>(fieldContainerBehind.get())}) {
+  for (Node* n : tableControls()) {
     if (n) n->visible = true;
   }
   if (gameOver) hideAvatars();

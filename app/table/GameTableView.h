@@ -7,6 +7,7 @@
 //
 // The table lays itself out once, from the stage's size when it is shown.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ class GameTableView : public MultiplayerGame {
   static constexpr const char* ERROR_TITLE = "Error";
   static constexpr const char* PLACE_FAILED_TEXT = "Place failed errcode:";
   static constexpr double GAME_OVER_FADE_MS = 1000;
+  // Node names: the turn's tile, and every tile on the board.
+  static constexpr const char* CURRENT_TILE_NODE = "currentTile";
+  static constexpr const char* TILE_NODE = "tile";
 
   GameTableView();
   ~GameTableView() override;
@@ -189,6 +193,10 @@ class GameTableView : public MultiplayerGame {
   void showMeepleMarkers();
   void removeMeepleMarkers();
   void dropTile();
+  // Turns the tile to its next fitting way round; false when it has only one.
+  bool turnToNextFit();
+  // The controls hideAll and showAll act on (null before they exist).
+  std::array<Node*, 6> tableControls() const;
   void parkField();
   void restoreField();
   bool onFrame(double ms);

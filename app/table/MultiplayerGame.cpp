@@ -82,27 +82,24 @@ void MultiplayerGame::robotGameReady(bool restore) {
     return;
   }
   SinglePlayerServer::robotLevels = textList(data, ScreenParams::LEVELS);
-  const int numPlayers = data.value(ScreenParams::NUM_PLAYERS, 2);
-  if (!makeLocalServer(false, numPlayers, START_FARMERS, START_TRACTORS,
-                       data.value(ScreenParams::GAME_TYPE, SinglePlayerServer::GAME_TYPE_STANDARD),
-                       textList(data, ScreenParams::PLAYER_COLORS))) {
-    return;
-  }
-  server_->startGame();
+  startNewLocalGame(false);
 }
 
 void MultiplayerGame::passToPlayerReady(bool restore) {
   if (restore) {
     restoreLocal(true);
-    return;
+  } else {
+    startNewLocalGame(true);
   }
+}
+
+void MultiplayerGame::startNewLocalGame(bool passToPlayer) {
   const int numPlayers = data.value(ScreenParams::NUM_PLAYERS, 2);
-  if (!makeLocalServer(true, numPlayers, START_FARMERS, START_TRACTORS,
-                       data.value(ScreenParams::GAME_TYPE, SinglePlayerServer::GAME_TYPE_STANDARD),
-                       textList(data, ScreenParams::PLAYER_COLORS))) {
-    return;
+  if (makeLocalServer(passToPlayer, numPlayers, START_FARMERS, START_TRACTORS,
+                      data.value(ScreenParams::GAME_TYPE, SinglePlayerServer::GAME_TYPE_STANDARD),
+                      textList(data, ScreenParams::PLAYER_COLORS))) {
+    server_->startGame();
   }
-  server_->startGame();
 }
 
 void MultiplayerGame::restoreLocal(bool passToPlayer) {

@@ -99,6 +99,7 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   // Builds the local server; false when the data cannot start a game.
   bool makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors, std::string gameType,
                        std::vector<std::string> colours);
+  void startNewLocalGame(bool passToPlayer);
   void restoreLocal(bool passToPlayer);
   void saveLocalGame();
 

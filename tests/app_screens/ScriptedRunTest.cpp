@@ -14,53 +14,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ScreensTestSupport.h"
+#include "ScriptedRun.h"
 
 namespace tessaland {
 namespace {
 
 using nlohmann::json;
+using test::AppRun;
+using test::findNode;
 using test::readFile;
+using test::runScript;
 using test::ScratchDir;
-
-struct AppRun {
-  int status = -1;
-  std::string errors;
-  std::filesystem::path out;
-
-  json file(const std::string& name) const { return json::parse(readFile(out / name)); }
-};
-
-// Runs the app on the script lines with the data folder `data`.
-AppRun runScript(const ScratchDir& dir, const std::string& runName, const std::filesystem::path& data,
-              const std::vector<std::string>& lines) {
-  const auto script = dir.path / (runName + ".txt");
-  std::ofstream s(script);
-  for (const auto& l : lines) s << l << "\n";
-  s.close();
-  AppRun r;
-  r.out = dir.path / runName;
-  const auto errFile = dir.path / (runName + ".err");
-  std::ostringstream cmd;
-  cmd << "env -u DISPLAY -u WAYLAND_DISPLAY '" << TESSALAND_SCREENS_APP << "' --headless --script '"
-      << script.string() << "' --out '" << r.out.string() << "' --data-dir '" << data.string()
-      << "' --seed 7 2> '" << errFile.string() << "'";
-  const int raw = std::system(cmd.str().c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.errors = readFile(errFile);
-  return r;
-}
-
-// The first node of that name, depth first; with `visibleOnly`, only one
-// that shows (it and all its ancestors visible).
-const json* findNode(const json& node, const std::string& name, bool visibleOnly = true) {
-  if (visibleOnly && !node.value("visible", true)) return nullptr;
-  if (node.value("name", "") == name) return &node;
-  for (const auto& c : node["children"]) {
-    if (const json* found = findNode(c, name, visibleOnly)) return found;
-  }
-  return nullptr;
-}
 
 bool shows(const json& dump, const std::string& name) { return findNode(dump, name) != nullptr; }
 

@@ -2,46 +2,18 @@
 // a script that always takes the first place marker and no piece.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app_screens/ScreensTestSupport.h"
+#include "app_screens/ScriptedRun.h"
 
 namespace tessaland::test {
 namespace {
 
 using nlohmann::json;
-
-int runApp(const ScratchDir& dir, const std::vector<json>& lines, std::string& errors) {
-  const auto script = dir.path / "game.txt";
-  std::ofstream s(script);
-  for (const auto& l : lines) s << l.dump() << "\n";
-  s.close();
-  const auto errFile = dir.path / "game.err";
-  std::ostringstream cmd;
-  cmd << "env -u DISPLAY -u WAYLAND_DISPLAY '" << TESSALAND_SCREENS_APP << "' --headless --script '"
-      << script.string() << "' --out '" << (dir.path / "out").string() << "' --data-dir '"
-      << (dir.path / "data").string() << "' --seed 11 2> '" << errFile.string() << "'";
-  const int raw = std::system(cmd.str().c_str());
-  errors = readFile(errFile);
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-const json* findNode(const json& node, const std::string& name) {
-  if (!node.value("visible", true)) return nullptr;
-  if (node.value("name", "") == name) return &node;
-  for (const auto& c : node["children"]) {
-    if (const json* found = findNode(c, name)) return found;
-  }
-  return nullptr;
-}
 
 void collect(const json& node, const std::string& name, std::vector<const json*>& out) {
   if (node.value("name", "") == name) out.push_back(&node);
@@ -65,10 +37,12 @@ TEST(ScriptedGameTest, FirstMarkerNoPieceSoloGameReachesTheRanking) {
     lines.push_back({{"tapNode", "okBtn"}});
   }
   lines.push_back({{"until", "GameOverPanel"}, {"max", 60000}});
-  std::string errors;
-  ASSERT_EQ(runApp(dir, lines, errors), 0) << errors;
+  std::vector<std::string> text;
+  for (const json& l : lines) text.push_back(l.dump());
+  const AppRun run = runScript(dir, "game", dir.path / "data", text, 11);
+  ASSERT_EQ(run.status, 0) << run.errors;
 
-  const json stop = json::parse(readFile(dir.path / "out" / "stop.json"));
+  const json stop = run.file("stop.json");
   const json* panel = findNode(stop, "GameOverPanel");
   ASSERT_NE(panel, nullptr);
   std::vector<const json*> ranks;
