@@ -117,6 +117,17 @@ inline void resetRunState() {
   FakeTableView::opened.clear();
 }
 
+// Moves a headless app's virtual clock in 60 Hz steps of the loop, as a
+// script's wait does.
+inline void advanceLoop(App& app, double ms) {
+  VirtualClock& clock = *app.virtualClock();
+  const std::int64_t target = clock.nowMicros() + static_cast<std::int64_t>(ms * 1000);
+  while (clock.nowMicros() < target) {
+    clock.advanceMicros(std::min<std::int64_t>(16667, target - clock.nowMicros()));
+    app.step(false);
+  }
+}
+
 // How a rig starts.
 struct RigOptions {
   int width = 1280;
@@ -183,14 +194,7 @@ class ScreensRig {
   }
 
   // Moves the virtual clock in 60 Hz steps of the loop, as a script's wait does.
-  void advance(double ms) {
-    VirtualClock& clock = *app_->virtualClock();
-    const std::int64_t target = clock.nowMicros() + static_cast<std::int64_t>(ms * 1000);
-    while (clock.nowMicros() < target) {
-      clock.advanceMicros(std::min<std::int64_t>(16667, target - clock.nowMicros()));
-      app_->step(false);
-    }
-  }
+  void advance(double ms) { advanceLoop(*app_, ms); }
   // One turn of the loop without time passing: what was deferred runs.
   void settle() { app_->step(false); }
 

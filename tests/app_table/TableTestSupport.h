@@ -16,7 +16,6 @@ namespace tessaland::test {
 
 class TableApp {
  public:
-  static constexpr std::int64_t FRAME_MICROS = 16667;
 
   explicit TableApp(int width = App::STAGE_WIDTH, int height = App::STAGE_HEIGHT) {
     AppOptions options;
@@ -34,14 +33,7 @@ class TableApp {
   TweenManager& tweens() { return app_->tweens(); }
   std::int64_t nowMs() const { return app_->clock().nowMs(); }
 
-  void advance(double ms) {
-    VirtualClock& clock = *app_->virtualClock();
-    const std::int64_t target = clock.nowMicros() + static_cast<std::int64_t>(ms * 1000);
-    while (clock.nowMicros() < target) {
-      clock.advanceMicros(std::min<std::int64_t>(FRAME_MICROS, target - clock.nowMicros()));
-      app_->step(false);
-    }
-  }
+  void advance(double ms) { advanceLoop(*app_, ms); }
 
  private:
   // Declared first: it outlives the app that writes into it.
