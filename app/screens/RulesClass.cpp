@@ -4,6 +4,7 @@
 #include "rules/RulesContentArt.h"
 #include "screens/MenuArt.h"
 #include "shell/Game.h"
+#include "widgets/ScrollContainer.h"
 
 namespace tessaland {
 
@@ -29,11 +30,9 @@ RulesClass::RulesClass(TextureCache& textures) {
   page->outlineWidth = 2;
   page->outline = Color::rgb(0xC9B489);
   addChild(page);
-  scroll_ = std::make_shared<Container>("scrollcontainer");
+  scroll_ = std::make_shared<ScrollContainer>(VIEW_WIDTH, VIEW_HEIGHT, "scrollcontainer");
   scroll_->setPosition(VIEW_X, VIEW_Y);
-  scroll_->clipRect = RectF{0, 0, VIEW_WIDTH, VIEW_HEIGHT};
-  // The whole view takes a drag, also where the content has moved away.
-  scroll_->addChild(std::make_shared<Rect>(VIEW_WIDTH, VIEW_HEIGHT, Color{0, 0, 0, 0}, "dragArea"));
+  scroll_->wheelStep = WHEEL_STEP;
   addChild(scroll_);
 }
 

@@ -11,7 +11,6 @@ class RulesClass;
 class RulesView final : public BaseView {
  public:
   static constexpr const char* QUALIFIED_NAME = "tessaland::RulesView";
-  static constexpr double WHEEL_STEP = 60;
 
   std::string qualifiedName() const override { return QUALIFIED_NAME; }
 
@@ -23,20 +22,12 @@ class RulesView final : public BaseView {
   RulesClass& art() const { return *art_; }
   // The rules shown: "rules_content_" and the language code.
   Node& content() const { return *content_; }
-  // The content's top in the container: 0 at the start, down to lowestContentY().
-  double contentY() const;
-  double lowestContentY() const;
 
  private:
-  void moveContentTo(double y);
   void showContent();
 
   RulesClass* art_ = nullptr;
   std::shared_ptr<Node> content_;
-  double contentHeight_ = 0;
-  int dragTouch_ = -1;
-  double dragStartTouchY_ = 0;
-  double dragStartContentY_ = 0;
 };
 
 }  // namespace tessaland

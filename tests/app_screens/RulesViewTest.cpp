@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "ScreensTestSupport.h"
+#include "display/Stage.h"
 #include "rules/RulesContentArt.h"
 #include "screens/RulesClass.h"
 #include "screens/RulesView.h"
 #include "widgets/Label.h"
+#include "widgets/ScrollContainer.h"
 
 namespace tessaland {
 namespace {
@@ -40,7 +42,7 @@ TEST_F(RulesViewTest, ShowsTheRulesOfTheCurrentLanguage) {
     RulesView& view = *rig.viewAs<RulesView>();
     EXPECT_EQ(view.content().name, c.content);
     EXPECT_EQ(view.art().title().text(), c.title);
-    EXPECT_EQ(view.content().parent(), &view.art().scrollcontainer());
+    EXPECT_EQ(view.content().parent(), &view.art().scrollcontainer().content());
     EXPECT_NE(rig.visible(c.content), nullptr);
   }
 }
@@ -64,26 +66,51 @@ TEST_F(RulesViewTest, TheContentIsDrawnOnceAsPicturesOfItsWholeHeight) {
   EXPECT_NEAR(bottom, live, 1);
 }
 
-TEST_F(RulesViewTest, DraggingMovesTheContentVerticallyWithinItsBounds) {
+TEST_F(RulesViewTest, DraggingMovesTheContentVerticallyFromItsTopToItsLastLine) {
   ScreensRig rig(dir.path, rulesFirst());
   RulesView& view = *rig.viewAs<RulesView>();
   const Node& content = view.content();
-  EXPECT_DOUBLE_EQ(view.contentY(), 0);
-  const double height = rules::RulesContentArt::heightOf(content);
-  EXPECT_NEAR(view.lowestContentY(), Game::STAGE_HEIGHT - height - Game::STAGE_HEIGHT, 1);
+  const double top = content.screenBounds().y;
+  EXPECT_DOUBLE_EQ(top, RulesClass::VIEW_Y);
 
   rig.drag({640, 600}, {900, 300});
-  EXPECT_DOUBLE_EQ(view.contentY(), -300);
+  EXPECT_DOUBLE_EQ(content.screenBounds().y, top - 300);
   EXPECT_DOUBLE_EQ(content.x, 0);
-  // Down past the top stops at 0.
+  // Down past the top stops at the top.
   rig.drag({640, 200}, {640, 700});
-  EXPECT_DOUBLE_EQ(view.contentY(), 0);
-  // Far up stops at the lowest position, even where the content has left the view.
-  for (int i = 0; i < 20; ++i) rig.drag({640, 700}, {640, 170});
-  EXPECT_DOUBLE_EQ(view.contentY(), view.lowestContentY());
+  EXPECT_DOUBLE_EQ(content.screenBounds().y, top);
   // A release ends the drag: later moves of no touch change nothing.
-  rig.app().injectTouch(TouchPhase::Moved, 0, {640, 400});
-  EXPECT_DOUBLE_EQ(view.contentY(), view.lowestContentY());
+  rig.drag({640, 600}, {640, 400});
+  rig.app().injectTouch(TouchPhase::Moved, 0, {640, 200});
+  EXPECT_DOUBLE_EQ(content.screenBounds().y, top - 200);
+}
+
+TEST_F(RulesViewTest, NeitherDragNorWheelTakesTheLastLineAboveTheViewsFoot) {
+  // The stage is 1280 x 800, so design units are stage pixels.
+  const double viewBottom = RulesClass::VIEW_Y + RulesClass::VIEW_HEIGHT;
+  for (const char* lang : {"EN", "DE", "FR", "BG"}) {
+    for (const bool wheel : {false, true}) {
+      SCOPED_TRACE(std::string(lang) + (wheel ? " by the wheel" : " by drags"));
+      test::ScratchDir fresh;
+      test::resetRunState();
+      Texts::inst().chooseLanguage(lang);
+      ScreensRig rig(fresh.path, rulesFirst());
+      const Node& content = rig.viewAs<RulesView>()->content();
+      ASSERT_GT(content.screenBounds().height, RulesClass::VIEW_HEIGHT);
+      // Far more than the whole content.
+      for (int i = 0; i < 40; ++i) {
+        if (wheel) {
+          rig.app().input().wheel({640, 450}, -10);
+        } else {
+          rig.drag({640, 700}, {640, 170});
+        }
+      }
+      EXPECT_NEAR(content.screenBounds().bottom(), viewBottom, 1);
+      EXPECT_NE(rig.app().stage().hitTest({640, 700}), nullptr) << "the view still takes a drag back";
+      rig.drag({640, 300}, {640, 500});
+      EXPECT_NEAR(content.screenBounds().bottom(), viewBottom + 200, 1);
+    }
+  }
 }
 
 TEST_F(RulesViewTest, BackAndTheBackKeyReturnToTheIntro) {

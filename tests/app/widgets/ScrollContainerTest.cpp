@@ -94,5 +94,18 @@ TEST(ScrollContainerTest, TheWheelScrollsOnlyWhenThereIsSomewhereToGo) {
   EXPECT_FALSE(shortList.handleWheel(e)) << "the board's zoom gets the wheel instead";
 }
 
+TEST(ScrollContainerTest, ContentShorterThanTheViewStaysPut) {
+  ListRig rig;
+  // Three rows of 100 fill the viewport of 300 exactly.
+  while (rig.list->content().numChildren() > 3) rig.list->content().removeChildAt(3);
+  for (const double dy : {-250.0, 250.0}) {
+    rig.drag({150, 250}, {150, 250 + dy});
+    EXPECT_DOUBLE_EQ(rig.list->scrollY(), 0);
+  }
+  rig.input.wheel({150, 150}, -2);
+  EXPECT_DOUBLE_EQ(rig.list->scrollY(), 0);
+  EXPECT_DOUBLE_EQ(rig.list->content().y, 0);
+}
+
 }  // namespace
 }  // namespace tessaland
