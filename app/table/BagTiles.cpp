@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "server/CommandNames.h"
+#include "table/CommandFields.h"
 #include "table/BagTileItemRenderer.h"
 #include "text/Texts.h"
 #include "widgets/ScrollContainer.h"
@@ -38,8 +39,7 @@ void BagTiles::setData(const nlohmann::json& bagTiles) {
   for (const auto& [key, entry] : bagTiles.items()) {
     const int pic = picOf(key);
     if (pic == 0 || !entry.is_object()) continue;
-    const auto now = entry.find(fld::NOW);
-    entries.emplace_back(pic, now != entry.end() && now->is_number_integer() ? now->get<int>() : 0);
+    entries.emplace_back(pic, commandfield::intOf(entry, fld::NOW));
   }
   // The map's own order is by text ("10" before "2").
   std::sort(entries.begin(), entries.end());

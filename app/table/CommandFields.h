@@ -1,18 +1,21 @@
 #pragma once
 // Lenient reading of the fields of a command the table applies: a field that
 // is missing or of another type reads as the fallback, so a malformed
-// command changes nothing instead of stopping the table.
+// command changes nothing instead of stopping the table. A number counts only
+// as a whole number that fits an int: a server may send any number at all.
 
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "model/serialization/RecordReader.h"
+
 namespace tessaland::commandfield {
 
 inline int intOf(const nlohmann::json& j, const char* key, int fallback = 0) {
   const auto it = j.find(key);
-  if (it == j.end() || !it->is_number()) return fallback;
-  return static_cast<int>(it->get<double>());
+  if (it == j.end()) return fallback;
+  return record::wholeInt(*it).value_or(fallback);
 }
 
 inline std::string textOf(const nlohmann::json& j, const char* key) {

@@ -1,6 +1,7 @@
 #include "table/CommandHandler.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "server/CommandNames.h"
@@ -60,7 +61,10 @@ void CommandHandler::setView(GameTableView* table, Scheduler* scheduler) {
 void CommandHandler::handleCommand(const std::string& name, const nlohmann::json& command) {
   const auto it = command.is_object() ? command.find(fld::TIMEOUT) : command.end();
   const double delay = (command.is_object() && it != command.end() && it->is_number()) ? it->get<double>() : 0;
-  const auto wholeMs = static_cast<std::int64_t>(std::floor(delay));
+  // Only the whole milliseconds count; a delay beyond any int is no delay.
+  const double whole = std::floor(delay);
+  const std::int64_t wholeMs =
+      whole >= 1 && whole <= std::numeric_limits<int>::max() ? static_cast<std::int64_t>(whole) : 0;
   if (wholeMs > 0 && scheduler_) {
     // The id is known only once the timer is set; the shared slot lets the
     // timer forget itself when it fires.
@@ -155,7 +159,7 @@ void CommandHandler::start(const nlohmann::json& command) {
   table.timeToThink = intOf(command, fld::TIME_TO_THINK);
   table.places.clear();
   for (const auto& id : listOf(command, fld::PLACES)) {
-    if (id.is_number()) table.places.push_back(static_cast<int>(id.get<double>()));
+    if (const auto place = record::wholeInt(id)) table.places.push_back(*place);
   }
   const int farmers = intOf(command, fld::NUM_FARMERS);
   const int tractors = intOf(command, fld::NUM_TRACTORS);

@@ -7,6 +7,7 @@
 #include "display/Image.h"
 #include "platform/App.h"
 #include "server/CommandNames.h"
+#include "table/CommandFields.h"
 #include "shell/SoundUtils.h"
 #include "text/Texts.h"
 #include "widgets/Button.h"
@@ -14,19 +15,8 @@
 
 namespace tessaland {
 
-namespace {
-
-int intField(const nlohmann::json& entry, const char* field, int fallback) {
-  const auto it = entry.find(field);
-  return it != entry.end() && it->is_number_integer() ? it->get<int>() : fallback;
-}
-
-std::string textField(const nlohmann::json& entry, const char* field) {
-  const auto it = entry.find(field);
-  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string{};
-}
-
-}  // namespace
+using commandfield::intOf;
+using commandfield::textOf;
 
 GameOverPanel::GameOverPanel(App& app, const nlohmann::json& outcomesList, int localPlayerId,
                              std::function<void()> onExit)
@@ -38,9 +28,9 @@ GameOverPanel::GameOverPanel(App& app, const nlohmann::json& outcomesList, int l
     for (const auto& entry : outcomesList) {
       if (!entry.is_object()) continue;
       const int place = static_cast<int>(lines_.size()) + 1;
-      if (place == 1) localWon_ = intField(entry, fld::PLAYER_ID, 0) == localPlayerId;
+      if (place == 1) localWon_ = intOf(entry, fld::PLAYER_ID) == localPlayerId;
       const std::string text =
-          rankText(place, textField(entry, fld::PLAYER_USERNAME), intField(entry, fld::SCORE, 0));
+          rankText(place, textOf(entry, fld::PLAYER_USERNAME), intOf(entry, fld::SCORE));
       Label& line = addText(LINE_NAME, text, lineSize(place), HAlign::Center, COLUMN_X, y, COLUMN_WIDTH);
       lines_.push_back(std::static_pointer_cast<Label>(line.shared_from_this()));
       y += line.bounds(&line).height + LINE_GAP;

@@ -6,7 +6,11 @@
 
 #include "app_table/TableRig.h"
 #include "server/CommandNames.h"
+#include "table/BagTileItemRenderer.h"
+#include "table/BagTiles.h"
+#include "table/GameOverPanel.h"
 #include "table/PlayerView.h"
+#include "widgets/Label.h"
 #include "util/UtilsAPI.h"
 
 namespace tessaland::test {
@@ -35,7 +39,8 @@ TEST_F(CommandHandlerTest, OnlyAWholePositiveTimeoutDelaysACommand) {
     json timeout;
     bool delayed;
   };
-  const Case cases[] = {{json(), false}, {0, false}, {-5, false}, {"300", false}, {0.5, false}, {300, true}};
+  const Case cases[] = {{json(), false}, {0, false},      {-5, false},  {"300", false},
+                        {0.5, false},    {1e30, false},  {-1e30, false}, {300, true}, {300.7, true}};
   int score = 10;
   for (const Case& c : cases) {
     json command = scores(own, ++score);
@@ -46,6 +51,47 @@ TEST_F(CommandHandlerTest, OnlyAWholePositiveTimeoutDelaysACommand) {
     EXPECT_EQ(panelPoints(own), std::to_string(score)) << c.timeout.dump();
   }
   EXPECT_EQ(t.getPlayerByID(own).score, score);
+}
+
+// A number a server sends is read only when it is a whole number that fits
+// an int; anything else reads as the field being missing.
+TEST_F(CommandHandlerTest, NumbersThatAreNotWholeOrDoNotFitReadAsMissing) {
+  GameTableView& t = open(soloParams(2, {"easy"}));
+  const int own = SinglePlayerServer::PLAYER_ID;
+  struct Case {
+    json number;
+    int read;  // 0 is the fallback of a missing field
+  };
+  const Case cases[] = {
+      {12, 12},
+      {3.0, 3},
+      {-7, -7},
+      {12.5, 0},
+      {1e10, 0},
+      {-1e10, 0},
+      {json(std::int64_t{10000000000}), 0},
+      {json(std::uint64_t{18446744073709551615u}), 0},
+      {json(std::int64_t{2147483647}), 2147483647},
+      {json(std::int64_t{2147483648}), 0},
+      {"12", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number.dump());
+    handler().handleCommand(cmd::UPDATE_SCORES, scores(own, 99));
+    handler().handleCommand(cmd::UPDATE_SCORES,
+                            {{fld::SCORES, json::array({{{fld::PLAYER_ID, own}, {fld::SCORE, c.number}}})}});
+    EXPECT_EQ(t.getPlayerByID(own).score, c.read);
+
+    // Counts of the bag's tiles and the ranking's points read the same way.
+    handler().handleCommand(cmd::BAG_TILES_RESPONSE,
+                            {{fld::BAG_TILES, {{"1", {{fld::NOW, c.number}, {fld::TOTAL, 4}}}}}});
+    ASSERT_EQ(t.bagTiles->numCells(), 1u);
+    EXPECT_EQ(t.bagTiles->cellAt(0).now(), c.read);
+
+    t.showGameOver(json::array({{{fld::PLAYER_ID, own}, {fld::PLAYER_USERNAME, "Anna"}, {fld::SCORE, c.number}}}));
+    ASSERT_EQ(t.gameOverPanel->lines().size(), 1u);
+    EXPECT_EQ(t.gameOverPanel->lines()[0]->text(), GameOverPanel::rankText(1, "Anna", c.read));
+  }
 }
 
 TEST_F(CommandHandlerTest, DelayedCommandsRunInTheOrderTheirTimersFire) {

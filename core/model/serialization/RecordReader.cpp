@@ -26,26 +26,31 @@ const nlohmann::json& objectField(const nlohmann::json& obj, const char* name, c
   return v;
 }
 
-int asInt(const nlohmann::json& v, const std::string& what) {
+std::optional<int> wholeInt(const nlohmann::json& v) {
+  constexpr int lo = std::numeric_limits<int>::min();
+  constexpr int hi = std::numeric_limits<int>::max();
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(hi)) return std::nullopt;
+    return static_cast<int>(u);
+  }
   if (v.is_number_integer()) {
-    if (v.is_number_unsigned()) {
-      const auto u = v.get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-        throw RecordError(what + " is out of range");
-      return static_cast<int>(u);
-    }
     const auto i = v.get<std::int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-      throw RecordError(what + " is out of range");
+    if (i < lo || i > hi) return std::nullopt;
     return static_cast<int>(i);
   }
   if (v.is_number_float()) {
     const double d = v.get<double>();
-    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
-        d > std::numeric_limits<int>::max())
-      throw RecordError(what + " is not a whole number");
+    if (!std::isfinite(d) || d != std::floor(d) || d < lo || d > hi) return std::nullopt;
     return static_cast<int>(d);
   }
+  return std::nullopt;
+}
+
+int asInt(const nlohmann::json& v, const std::string& what) {
+  if (const auto i = wholeInt(v)) return *i;
+  if (v.is_number_integer()) throw RecordError(what + " is out of range");
+  if (v.is_number_float()) throw RecordError(what + " is not a whole number");
   throw RecordError(what + " is not a number");
 }
 

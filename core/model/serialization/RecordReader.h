@@ -3,6 +3,7 @@
 // RecordError naming the field when it is missing or of the wrong type.
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "model/serialization/RecordError.h"
@@ -19,6 +20,9 @@ std::string stringField(const nlohmann::json& obj, const char* name, const char*
 void requireObject(const nlohmann::json& obj, const char* where);
 // Reads a value as a whole number that fits an int.
 int asInt(const nlohmann::json& v, const std::string& what);
+// The same without throwing: none for anything but a whole number that fits
+// an int, for readers that fall back instead of refusing the record.
+std::optional<int> wholeInt(const nlohmann::json& v);
 
 // Nesting deeper than any record of the game; deeper text is refused before
 // a value is built, since copying or printing a value recurses per level.
