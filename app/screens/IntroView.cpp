@@ -87,7 +87,7 @@ void IntroView::attachControls() {
   a.online_btn().onPress = [this] {
     if (dimmed(art_->online_btn())) return;
     if (!loginView) {
-      Game::showAlert(ONLINE_MISSING_TITLE, ONLINE_MISSING_TEXT);
+      Game::showAlert(ONLINE_MISSING_TITLE, Texts::inst().get(ONLINE_MISSING_TEXT));
       return;
     }
     art_->online_btn().onPress = nullptr;

@@ -48,7 +48,9 @@ inline const std::vector<std::string> SCREEN_KEYS{
     "Num Tiles", "Num Farmers", "Num Tractors", "Set pass", "Settings",
     "Error creating the table. Please try again", "WAITING OTHERS", "Add Robot", PLACEHOLDER_KEY,
     // table dialogs
-    "Remaining tiles", "GAME OVER", "Music enabled", "Sound effects enabled",
+    "Remaining tiles", "GAME OVER", "Music enabled", "Sound effects enabled", "Report a bug",
+    // the intro while online play is not built
+    "Online play is not in this build yet.",
 };
 
 inline const std::set<std::string> UNTRANSLATED_KEYS{
