@@ -126,8 +126,8 @@ void drawGlyph(cairo_t* cr, Glyph g, double s) {
       setColour(cr, Colour::hex(0xB8322A));
       cairo_set_line_width(cr, s * 0.06);
       cairo_stroke(cr);
-      // The patch where the count is written.
-      roundedRectPath(cr, -0.25 * s, -0.08 * s, 0.5 * s, 0.34 * s, 0.06 * s);
+      // The patch where the count is written, as large as the sack allows.
+      roundedRectPath(cr, -0.31 * s, -0.12 * s, 0.62 * s, 0.46 * s, 0.07 * s);
       fillInk(cr, pal::CREAM, s * 0.03);
       return;
     }

@@ -31,7 +31,8 @@ inline constexpr int LEVEL_W = 396, LEVEL_H = 84;
 inline constexpr Slot LEVEL_SLOTS[3] = {{"easy", 12, 12, 120, 60}, {"medium", 138, 12, 120, 60}, {"hard", 264, 12, 120, 60}};
 Canvas paintLevelControl(int chosen);
 
-// The patch on the bag button where the count of tiles left is written.
-inline constexpr Slot BAG_LABEL_SLOT{"label", 66, 116, 124, 70};
+// The patch on the bag button where the count of tiles left is written:
+// inside its outline and clear of its rounded corners.
+inline constexpr Slot BAG_LABEL_SLOT{"label", 96, 116, 64, 45};
 
 }  // namespace tessaland::art

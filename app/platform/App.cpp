@@ -188,6 +188,10 @@ void App::updateSize() {
   flushDeferred();
 }
 
+void App::resizeWindow(int width, int height) {
+  if (width > 0 && height > 0) SDL_SetWindowSize(window_.get(), width, height);
+}
+
 PointF App::windowToStage(double wx, double wy) const {
   int ww = 0;
   int wh = 0;

@@ -156,6 +156,10 @@ class App {
   void setStoreSerializer(std::function<std::string()> fn) { storeSerializer_ = std::move(fn); }
   std::string storeJson() const;
 
+  // Resizes the window as dragging its edge would: the stage and the resize
+  // hooks follow when the loop handles SDL's size-changed event.
+  void resizeWindow(int width, int height);
+
   // ----- input from outside SDL's queue (the headless script), at stage pixels
   void injectTouch(TouchPhase phase, int id, PointF p);
   // A key press and its release.

@@ -39,6 +39,7 @@ const std::map<std::string, CommandShape>& commands() {
       {"shot", {Kind::Shot, {}}},
       {"dump", {Kind::Dump, {}}},
       {"store", {Kind::Store, {}}},
+      {"resize", {Kind::Resize, {}}},
   };
   return table;
 }
@@ -128,6 +129,12 @@ ScriptLine build(const std::string& command, const CommandShape& shape, const js
     case Kind::Dump:
     case Kind::Store:
       l.name = outputFile(v, command);
+      break;
+    case Kind::Resize:
+      l.to = point(v, command);
+      if (l.to.x < 1 || l.to.y < 1 || l.to.x != std::floor(l.to.x) || l.to.y != std::floor(l.to.y)) {
+        throw Bad{"\"resize\" must be a size [width, height] in whole pixels"};
+      }
       break;
   }
   return l;

@@ -14,7 +14,7 @@
 namespace tessaland {
 
 struct ScriptLine {
-  enum class Kind { Wait, Until, Down, Move, Up, Tap, Drag, TapNode, DragNode, Key, Text, Shot, Dump, Store };
+  enum class Kind { Wait, Until, Down, Move, Up, Tap, Drag, TapNode, DragNode, Key, Text, Shot, Dump, Store, Resize };
 
   static constexpr double DEFAULT_UNTIL_MAX_MS = 30000;
   static constexpr double DEFAULT_DRAG_MS = 400;
@@ -30,7 +30,8 @@ struct ScriptLine {
   std::string name;
   // dragNode: the node dropped onto; until: the node that ends the script (orStop).
   std::string other;
-  // Design coordinates: the touch, or the drag's start and end.
+  // Design coordinates: the touch, or the drag's start and end; resize: the
+  // window's new width and height in pixels, in `to`.
   PointF from;
   PointF to;
 };

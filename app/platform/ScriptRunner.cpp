@@ -153,6 +153,11 @@ ScriptRunner::Outcome ScriptRunner::exec(const ScriptLine& l, std::string& error
       return write(l.name, app_.dumpScene().dump(2) + "\n", error) ? Outcome::Next : Outcome::Fail;
     case Kind::Store:
       return write(l.name, app_.storeJson(), error) ? Outcome::Next : Outcome::Fail;
+    case Kind::Resize:
+      app_.resizeWindow(static_cast<int>(l.to.x), static_cast<int>(l.to.y));
+      // The size-changed event is handled on the loop's next turn.
+      frame(0);
+      return Outcome::Next;
   }
   return Outcome::Next;
 }

@@ -47,6 +47,8 @@ RobotLevelControl::RobotLevelControl(TextureCache& textures, std::string nodeNam
   hardTxt_ = boxLabel("hard_txt", HARD_BOX);
   hardTxt_->alpha = UNOFFERED_ALPHA;
   for (const auto& l : {easyTxt_, mediumTxt_, hardTxt_}) addChild(l);
+  // One size for the three, however long the longest translation.
+  Label::shrinkAlike({easyTxt_.get(), mediumTxt_.get(), hardTxt_.get()});
   easyBtn_ = hitArea("easy_btn", EASY_BOX);
   mediumBtn_ = hitArea("medium_btn", MEDIUM_BOX);
   addChild(easyBtn_);

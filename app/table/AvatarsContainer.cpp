@@ -20,8 +20,10 @@ AvatarsContainer::AvatarsContainer(App& app, const std::vector<int>& places,
     playerViews_[id] = view.get();
     addChild(std::move(view));
   }
-  setScale(WIDTH_SHARE * W / DESIGN_WIDTH);
+  fitTo(W);
 }
+
+void AvatarsContainer::fitTo(int W) { setScale(WIDTH_SHARE * W / DESIGN_WIDTH); }
 
 PlayerView* AvatarsContainer::getPlayerViewByID(int id) const {
   const auto it = playerViews_.find(id);

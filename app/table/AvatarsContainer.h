@@ -30,6 +30,8 @@ class AvatarsContainer : public Container {
 
   std::string typeName() const override { return "AvatarsContainer"; }
 
+  // Scales the row to a screen W pixels wide.
+  void fitTo(int W);
   // The player's panel, or null.
   PlayerView* getPlayerViewByID(int id) const;
   // Every panel's clearTurn.

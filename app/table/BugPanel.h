@@ -43,6 +43,8 @@ class BugPanel : public Container {
   void show();
   void hide();
   bool shown() const { return visible; }
+  // Stretched to the screen's present size, as the menu art is.
+  void fitToScreen();
 
   // The send button's work: nothing for an empty text; otherwise onSend with
   // the text (cut), then onClose.
@@ -55,8 +57,6 @@ class BugPanel : public Container {
   Button& closeButton() const { return *close_; }
 
  private:
-  void fitToScreen();
-
   std::function<void()> onClose_;
   std::function<void(const std::string&)> onSend_;
   std::shared_ptr<TextInput> text_;

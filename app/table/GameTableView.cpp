@@ -46,6 +46,8 @@ namespace {
 constexpr double FOLLOWERS_Y_SHARE = 0.17;
 constexpr double FOLLOWERS_HEIGHT = 730;
 constexpr double FOLLOWERS_SCALE_SHARE = 0.8;
+// The side of the bag button's picture that BAG_LABEL_BOX is measured in.
+constexpr double BAG_PICTURE_SIZE = 256;
 
 }  // namespace
 
@@ -64,13 +66,15 @@ void GameTableView::onAddedToStage() {
   MultiplayerGame::onAddedToStage();
   W = Game::LATEST_STAGE_WIDTH > 0 ? Game::LATEST_STAGE_WIDTH : app().width();
   H = Game::LATEST_STAGE_HEIGHT > 0 ? Game::LATEST_STAGE_HEIGHT : app().height();
-  ENSURE_VISIBLE = static_cast<int>(W * 0.1);
   buildLayers();
   buildButtons();
-  updateBackground();
   buildDialogs();
+  layOut();
+  updateBackground();
   startGameFromData();
   if (destroyed) return;
+  // The button column's length depends on the mode, known once the game starts.
+  layOutButtons();
   playBGMusic(SoundUtils::MUSIC_BG, true, SoundUtils::MUSIC_BG_VOLUME);
   if (_model.adController) _model.adController->cacheAD();
 }
@@ -86,7 +90,7 @@ void GameTableView::buildLayers() {
   addChild(viewContainer);
   ground = std::make_shared<Background>(cache);
   viewContainer->addChild(ground);
-  backgroundFade = std::make_shared<Rect>(W, H, Color{0, 0, 0, 255}, "backgroundFade");
+  backgroundFade = std::make_shared<Rect>(0, 0, Color{0, 0, 0, 255}, "backgroundFade");
   backgroundFade->alpha = 0;
   backgroundFade->touchable = false;
   viewContainer->addChild(backgroundFade);
@@ -104,14 +108,7 @@ void GameTableView::buildLayers() {
     fieldPictures_.push_back(std::make_shared<Image>(cache.get(PlayerColors::field(colour)), PlayerColors::field(colour)));
   }
   fieldContainer->addChild(fieldPictures_[1]);  // blue
-  fieldsScaleFactor = H * RIGHT_BAR_PERCENTS / FIELD_SIZE;
-  fieldContainer->setScale(fieldsScaleFactor);
-  fieldContainerBehind->setScale(fieldsScaleFactor);
-  const double fieldX = W - FIELD_SIZE * fieldsScaleFactor + fieldsScaleFactor;
-  fieldContainer->setPosition(fieldX, 0);
-  fieldContainerBehind->setPosition(fieldX, 0);
 
-  camera_ = std::make_unique<BoardCamera>(*mapContainer, *ground, app().tweens(), W, H);
   frameHook_ = app().onFrame([this](double ms) { return onFrame(ms); });
 
   mapContainer->onTouchBegan = [this](TouchEvent& e) { onBoardTouch(e); };
@@ -138,10 +135,7 @@ void GameTableView::buildLayers() {
 
 void GameTableView::buildButtons() {
   TextureCache& cache = textures();
-  const int okSide = static_cast<int>(H * OK_BUTTON_SHARE);
   okBtn = Button::fromTextures(cache, "ok_btn_up", "ok_btn_down", {}, "okBtn");
-  okBtn->setScale(okSide / okBtn->width());
-  okBtn->setPosition(std::floor(W / 2.0 - okSide / 2.0), H - okSide);
   okBtn->visible = false;
   // OK acts as soon as it is touched.
   okBtn->onTouchBegan = [this](TouchEvent& e) {
@@ -151,34 +145,29 @@ void GameTableView::buildButtons() {
   addChild(okBtn);
 
   cancelBtn = Button::fromTextures(cache, "cancel_btn_up", "cancel_btn_down", {}, "cancelBtn");
-  cancelBtn->setScale(okSide / cancelBtn->width());
-  cancelBtn->setPosition(okBtn->x - CANCEL_GAP - okSide, H - okSide);
   cancelBtn->visible = false;
   cancelBtn->onPress = [this] { pressCancel(); };
   addChild(cancelBtn);
 
-  const int side = static_cast<int>(H * COLUMN_BUTTON_SHARE);
-  const bool online = mode == MULTIPLAYER;
-  const int count = online ? 4 : 3;
-  const double shift = online ? H * 0.05 : 0;
   otherButtons = std::make_shared<Container>("otherButtons");
-  otherButtons->setPosition(W - side - COLUMN_MARGIN, static_cast<int>(H / 2.0 - side * count / 2.0 + shift));
   addChild(otherButtons);
-  auto columnButton = [&](const char* picture, int row) {
+  auto columnButton = [&](const char* picture) {
     auto b = Button::fromTextures(cache, picture, {}, {}, picture);
-    b->setScale(side / b->width());
-    b->setPosition(0, row * side);
     otherButtons->addChild(b);
     return b;
   };
-  exitButton = columnButton("exit_up", 0);
+  exitButton = columnButton("exit_up");
   exitButton->onPress = [this] { onClose(); };
-  settingsButton = columnButton("settings_up", 1);
+  settingsButton = columnButton("settings_up");
   settingsButton->onPress = [this] {
     settingsPanel->show();
     hideAvatars();
   };
-  bagButton = columnButton("bag_up", 2);
+  bagButton = columnButton("bag_up");
+  // The count goes on the sack's label, not across the whole picture.
+  const double k = bagButton->width() / BAG_PICTURE_SIZE;
+  bagButton->labelNode().setBox(BAG_LABEL_BOX.width * k, BAG_LABEL_BOX.height * k);
+  bagButton->labelNode().setPosition(BAG_LABEL_BOX.x * k, BAG_LABEL_BOX.y * k);
   TextStyle bagStyle;
   bagStyle.size = BAG_LABEL_SIZE;
   bagStyle.bold = true;
@@ -193,8 +182,6 @@ void GameTableView::buildButtons() {
     hideAvatars();
   };
   bugButton = Button::fromTextures(cache, "bug_up", {}, {}, "bug_up");
-  bugButton->setScale(side / bugButton->width());
-  bugButton->setPosition(W - side - COLUMN_MARGIN, H - side - COLUMN_MARGIN);
   bugButton->onPress = [this] {
     bugPanel->show();
     hideAvatars();
@@ -203,20 +190,20 @@ void GameTableView::buildButtons() {
 }
 
 void GameTableView::buildDialogs() {
+  dialogLayer_ = std::make_shared<Container>("tableDialogs");
+  overlay().addChild(dialogLayer_);
   bagTiles = std::make_shared<BagTiles>(app(), [this] {
     bagTiles->hide();
     showAvatars();
   });
-  bagTiles->fitTo(W, H);
   bagTiles->hide();
-  addChild(bagTiles);
+  dialogLayer_->addChild(bagTiles);
   settingsPanel = std::make_shared<SettingsPanel>(app(), [this] {
     settingsPanel->hide();
     showAvatars();
   });
-  settingsPanel->fitTo(W, H);
   settingsPanel->hide();
-  addChild(settingsPanel);
+  dialogLayer_->addChild(settingsPanel);
   bugPanel = std::make_shared<BugPanel>(
       app(),
       [this] {
@@ -225,7 +212,100 @@ void GameTableView::buildDialogs() {
       },
       [this](const std::string& text) { sendBugMsg(text); });
   bugPanel->hide();
-  if (Game::gameStageHolder) Game::gameStageHolder->addChild(bugPanel);
+  dialogLayer_->addChild(bugPanel);
+}
+
+Node& GameTableView::overlay() {
+  if (Game::gameStageHolder) return *Game::gameStageHolder;
+  return *this;
+}
+
+// ----- layout
+
+void GameTableView::onResize(int width, int height) {
+  if (destroyed || !camera_ || width <= 0 || height <= 0 || (width == W && height == H)) return;
+  // The board point at the screen's centre stays there, with as much of the
+  // board in the screen's height as before.
+  camera_->stop();
+  const PointF centre = mapContainer->globalToLocal({W / 2.0, H / 2.0});
+  const double scale = mapContainer->scaleX * height / H;
+  W = width;
+  H = height;
+  layOut();
+  mapContainer->setScale(scale);
+  mapContainer->setPosition(std::trunc(W / 2.0 - centre.x * scale), std::trunc(H / 2.0 - centre.y * scale));
+  camera_->applyLimits();
+  updateBackground();
+}
+
+void GameTableView::layOut() {
+  layOutLayers();
+  layOutButtons();
+  layOutDialogs();
+  if (avatarsContainer) avatarsContainer->fitTo(W);
+  layOutFollowersList();
+  layOutFieldTile();
+}
+
+void GameTableView::layOutLayers() {
+  ENSURE_VISIBLE = static_cast<int>(W * BoardCamera::ENSURE_VISIBLE_SHARE);
+  backgroundFade->width = W;
+  backgroundFade->height = H;
+  fieldsScaleFactor = H * RIGHT_BAR_PERCENTS / FIELD_SIZE;
+  fieldContainer->setScale(fieldsScaleFactor);
+  fieldContainerBehind->setScale(fieldsScaleFactor);
+  const double fieldX = W - FIELD_SIZE * fieldsScaleFactor + fieldsScaleFactor;
+  fieldContainer->setPosition(fieldX, 0);
+  fieldContainerBehind->setPosition(fieldX, 0);
+  // The camera works in the screen's size; a running centring aimed at the old one.
+  if (camera_) camera_->stop();
+  camera_ = std::make_unique<BoardCamera>(*mapContainer, *ground, app().tweens(), W, H);
+}
+
+void GameTableView::layOutButtons() {
+  const int okSide = static_cast<int>(H * OK_BUTTON_SHARE);
+  okBtn->setScale(okSide / okBtn->width());
+  okBtn->setPosition(std::floor(W / 2.0 - okSide / 2.0), H - okSide);
+  cancelBtn->setScale(okSide / cancelBtn->width());
+  cancelBtn->setPosition(okBtn->x - CANCEL_GAP - okSide, H - okSide);
+
+  const int side = static_cast<int>(H * COLUMN_BUTTON_SHARE);
+  const bool online = mode == MULTIPLAYER;
+  const int count = online ? 4 : 3;
+  const double shift = online ? H * 0.05 : 0;
+  otherButtons->setPosition(W - side - COLUMN_MARGIN, static_cast<int>(H / 2.0 - side * count / 2.0 + shift));
+  int row = 0;
+  for (const auto& child : otherButtons->children()) {
+    auto* b = dynamic_cast<Button*>(child.get());
+    if (!b) continue;
+    b->setScale(side / b->width());
+    b->setPosition(0, row++ * side);
+  }
+  bugButton->setScale(side / bugButton->width());
+  bugButton->setPosition(W - side - COLUMN_MARGIN, H - side - COLUMN_MARGIN);
+}
+
+void GameTableView::layOutDialogs() {
+  bagTiles->fitTo(W, H);
+  settingsPanel->fitTo(W, H);
+  bugPanel->fitToScreen();
+  if (gameOverPanel) gameOverPanel->fitTo(W, H);
+}
+
+void GameTableView::layOutFollowersList() {
+  if (!followersList) return;
+  followersList->setScale(H * FOLLOWERS_SCALE_SHARE / FOLLOWERS_HEIGHT);
+  followersList->setPosition(0, H * FOLLOWERS_Y_SHARE);
+}
+
+void GameTableView::layOutFieldTile() {
+  // The turn's tile while it waits in the field, not yet on the board.
+  if (!currentTile || currentTile->image->parent() != nextTileContainer.get()) return;
+  const double tileScale = fieldsScaleFactor * FIELD_TILE_SIZE / TILE_SIZE;
+  currentTile->image->setScale(tileScale);
+  const double half = TILE_SIZE * tileScale / 2;
+  currentTile->image->setPosition(std::trunc(fieldContainer->x + FIELD_OFFSET.x * fieldsScaleFactor + half),
+                                  std::trunc(fieldContainer->y + FIELD_OFFSET.y * fieldsScaleFactor + half));
 }
 
 // ----- board and camera
@@ -283,7 +363,7 @@ void GameTableView::destroy() {
   CommandHandler::getInstance().clearTimeouts();
   clearTurns();
   if (avatarsContainer) avatarsContainer->removeFromParent();
-  if (bugPanel) bugPanel->removeFromParent();
+  if (dialogLayer_) dialogLayer_->removeFromParent();
   cancelTurnTimeout();
   if (robotTimeout) {
     app().scheduler().cancel(*robotTimeout);
@@ -321,7 +401,11 @@ void GameTableView::initAvatars() {
   if (avatarsContainer) avatarsContainer->removeFromParent();
   avatarsContainer = std::make_shared<AvatarsContainer>(
       app(), places, [this](int id) { return getPlayerByID(id); }, _model.player.playerID, W);
-  if (Game::gameStageHolder) Game::gameStageHolder->addChild(avatarsContainer);
+  if (Container* layer = Game::gameStageHolder) {
+    // Below the dialogs, which hide it while they show.
+    const int dialogsAt = dialogLayer_ ? layer->childIndex(*dialogLayer_) : -1;
+    layer->addChildAt(avatarsContainer, dialogsAt >= 0 ? static_cast<std::size_t>(dialogsAt) : layer->numChildren());
+  }
   for (int id : places) {
     if (PlayerView* panel = getPlayerViewByID(id)) {
       const PlayerVO& p = getPlayerByID(id);
@@ -335,8 +419,7 @@ void GameTableView::initAvatars() {
 void GameTableView::initHolderList(int farmers, int tractors) {
   if (followersList) followersList->removeFromParent();
   followersList = std::make_shared<FollowersList>(app(), farmers, tractors);
-  followersList->setScale(H * FOLLOWERS_SCALE_SHARE / FOLLOWERS_HEIGHT);
-  followersList->setPosition(0, H * FOLLOWERS_Y_SHARE);
+  layOutFollowersList();
   addChild(followersList);
   showOwnPieces();
 }
@@ -460,11 +543,12 @@ void GameTableView::bagTilesResponse(const nlohmann::json& bag) {
 }
 
 void GameTableView::showGameOver(const nlohmann::json& outcomes) {
+  if (!dialogLayer_) return;
   if (gameOverPanel) gameOverPanel->removeFromParent();
   gameOverPanel = std::make_shared<GameOverPanel>(app(), outcomes, _model.player.playerID, [this] { onClose(); });
   gameOverPanel->fitTo(W, H);
   gameOverPanel->alpha = 0;
-  addChild(gameOverPanel);
+  dialogLayer_->addChild(gameOverPanel);
   auto fade = std::make_shared<Tween>(gameOverPanel, GAME_OVER_FADE_MS);
   fade->to(TweenProperty::Alpha, 1);
   app().tweens().add(fade);

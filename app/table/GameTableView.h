@@ -5,7 +5,9 @@
 // command handler drives it from the game's commands; the player's touches
 // drive the turn (the turn's part lives in GameTableTurn.cpp).
 //
-// The table lays itself out once, from the stage's size when it is shown.
+// The table lays itself out from the stage's size when it is shown, and
+// again whenever a desktop window is resized. Its dialogs lie on the overlay
+// layer, in front of everything the table shows.
 
 #include <array>
 #include <functional>
@@ -75,6 +77,8 @@ class GameTableView : public MultiplayerGame {
   static constexpr int CANCEL_GAP = 20;
   static constexpr int COLUMN_MARGIN = 10;
   static constexpr int BAG_LABEL_SIZE = 70;
+  // The sack's label in the bag button's picture (256 × 256), where the count goes.
+  static constexpr RectF BAG_LABEL_BOX{96, 116, 64, 45};
   static constexpr const char* FIRST_BAG_LABEL = "80";
   static constexpr const char* ERROR_TITLE = "Error";
   static constexpr const char* PLACE_FAILED_TEXT = "Place failed errcode:";
@@ -90,6 +94,9 @@ class GameTableView : public MultiplayerGame {
   void onAddedToStage() override;
   void onRemovedFromStage() override;
   void onBack() override;
+  // Lays everything out again for the new size; the board keeps the place
+  // at the screen's centre.
+  void onResize(int width, int height) override;
 
   // ----- state the Parts of the table share
   std::vector<std::shared_ptr<DrawnTile>> tilesBoard;
@@ -181,6 +188,15 @@ class GameTableView : public MultiplayerGame {
   void buildLayers();
   void buildButtons();
   void buildDialogs();
+  // Everything placed from W × H, in the order built.
+  void layOut();
+  void layOutLayers();
+  void layOutButtons();
+  void layOutDialogs();
+  void layOutFollowersList();
+  void layOutFieldTile();
+  // The overlay layer (the view itself when the shell has none).
+  Node& overlay();
   std::shared_ptr<DrawnTile> makeTile(int pic, int id);
   void addToBoard(const std::shared_ptr<DrawnTile>& tile);
   void removeFromBoard(const DrawnTile& tile);
@@ -208,6 +224,8 @@ class GameTableView : public MultiplayerGame {
   std::shared_ptr<PanPinchGesture> gesture_;
   std::vector<std::shared_ptr<Image>> fieldPictures_;
   std::shared_ptr<FieldImage> fieldImage_;
+  // On the overlay layer, above the player row: the table's dialogs.
+  std::shared_ptr<Container> dialogLayer_;
   Board board_;
   std::vector<std::shared_ptr<MarkerImage>> markers_;
   std::vector<MeepleMarkerImage*> meepleMarkers_;

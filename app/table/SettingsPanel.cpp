@@ -7,6 +7,7 @@
 #include "shell/SoundUtils.h"
 #include "text/Texts.h"
 #include "widgets/Checkbox.h"
+#include "widgets/Label.h"
 
 namespace tessaland {
 
@@ -14,8 +15,16 @@ SettingsPanel::SettingsPanel(App& app, std::function<void()> onClose) : TableDia
   const Texts& texts = Texts::inst();
   addHeading(texts.get(TITLE), HEADING_Y);
   const double lineWidth = TOGGLE_X - LINE_X - LINE_GAP;
-  addText("musicLine", texts.get(MUSIC_TEXT), LINE_SIZE, HAlign::Left, LINE_X, MUSIC_Y, lineWidth);
-  addText("effectsLine", texts.get(EFFECTS_TEXT), LINE_SIZE, HAlign::Left, LINE_X, EFFECTS_Y, lineWidth);
+  Label& music = addText("musicLine", texts.get(MUSIC_TEXT), LINE_SIZE, HAlign::Left, LINE_X, MUSIC_Y, lineWidth);
+  Label& effects =
+      addText("effectsLine", texts.get(EFFECTS_TEXT), LINE_SIZE, HAlign::Left, LINE_X, EFFECTS_Y, lineWidth);
+  // A long translation wraps beside its toggle; both lines keep one size.
+  for (Label* line : {&music, &effects}) {
+    line->setVAlign(VAlign::Top);
+    line->setWrap(true);
+    line->setBox(lineWidth, LINE_HEIGHT);
+  }
+  Label::shrinkAlike({&music, &effects});
 
   music_ = Checkbox::fromTextures(app.textures(), MUSIC_TOGGLE);
   music_->setPosition(TOGGLE_X, MUSIC_TOGGLE_Y);

@@ -31,6 +31,8 @@ class SettingsPanel : public TableDialogFrame {
   static constexpr double EFFECTS_TOGGLE_Y = 660;
   // Room between a line and its toggle, which a long translation shrinks into.
   static constexpr double LINE_GAP = 30;
+  // A line's height: two lines of text beside the toggle before it shrinks.
+  static constexpr double LINE_HEIGHT = 150;
 
   // onClose runs when the close button is released.
   SettingsPanel(App& app, std::function<void()> onClose);

@@ -28,14 +28,18 @@ void TableDialogFrame::fitTo(int W, int H) {
   scaleX = W / WIDTH;
   scaleY = H / HEIGHT;
   if (W > 0 && H > 0) screenRatio_ = static_cast<double>(W) / H;
+  if (shownOnce_) shapeCloseButton();
 }
 
 void TableDialogFrame::show() {
-  if (!shownOnce_ && close_ && screenRatio_ < NARROW_RATIO) {
-    close_->scaleY = close_->scaleX / screenRatio_;
-  }
+  if (!shownOnce_) shapeCloseButton();
   shownOnce_ = true;
   visible = true;
+}
+
+void TableDialogFrame::shapeCloseButton() {
+  if (!close_) return;
+  close_->scaleY = screenRatio_ < NARROW_RATIO ? close_->scaleX / screenRatio_ : close_->scaleX;
 }
 
 Button& TableDialogFrame::addCloseButton(double side, std::function<void()> onClose) {

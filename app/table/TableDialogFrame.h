@@ -42,7 +42,8 @@ class TableDialogFrame : public Container {
   // The paper covers the given shares of the frame, centred.
   TableDialogFrame(App& app, std::string nodeName, double paperWidthShare = 1, double paperHeightShare = 1);
 
-  // Stretches the frame over a screen of W × H pixels.
+  // Stretches the frame over a screen of W × H pixels; a dialog shown before
+  // gets the close button of the new screen's shape.
   void fitTo(int W, int H);
 
   // The first show flattens the close button on a narrow screen.
@@ -68,6 +69,9 @@ class TableDialogFrame : public Container {
   App& app_;
 
  private:
+  // Flattens the close button on a narrow screen, rounds it on a wide one.
+  void shapeCloseButton();
+
   std::shared_ptr<Image> paper_;
   std::shared_ptr<Button> close_;
   double screenRatio_;

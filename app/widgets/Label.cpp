@@ -4,6 +4,29 @@
 
 namespace tessaland {
 
+struct Label::ShrinkGroup {
+  std::vector<std::weak_ptr<Label>> members;
+
+  void layOut() const {
+    double k = 1;
+    for (const auto& m : members) {
+      if (const auto l = m.lock()) k = std::min(k, l->fitScale());
+    }
+    for (const auto& m : members) {
+      if (const auto l = m.lock()) l->place(k);
+    }
+  }
+};
+
+void Label::shrinkAlike(const std::vector<Label*>& labels) {
+  auto group = std::make_shared<ShrinkGroup>();
+  for (Label* l : labels) {
+    l->group_ = group;
+    group->members.push_back(std::static_pointer_cast<Label>(l->shared_from_this()));
+  }
+  group->layOut();
+}
+
 Label::Label(std::string text, TextStyle style, double boxWidth, double boxHeight, std::string nodeName)
     : text_(std::make_shared<Text>(std::move(text), style)), boxW_(boxWidth), boxH_(boxHeight) {
   name = std::move(nodeName);
@@ -51,11 +74,26 @@ std::optional<RectF> Label::contentBounds() const {
 
 void Label::layout() {
   text_->setWrapWidth(wrap_ && boxW_ > 0 ? boxW_ : 0);
+  if (group_) {
+    group_->layOut();
+  } else {
+    place(fitScale());
+  }
+}
+
+double Label::fitScale() const {
+  if (!shrink_) return 1;
   const double w = text_->width();
   const double h = text_->height();
   double k = 1;
-  if (shrink_ && boxW_ > 0 && w > boxW_) k = boxW_ / w;
-  if (shrink_ && boxH_ > 0 && h * k > boxH_) k = std::min(k, boxH_ / h);
+  if (boxW_ > 0 && w > boxW_) k = boxW_ / w;
+  if (boxH_ > 0 && h * k > boxH_) k = std::min(k, boxH_ / h);
+  return k;
+}
+
+void Label::place(double k) {
+  const double w = text_->width();
+  const double h = text_->height();
   text_->setScale(k);
   double x = 0;
   if (boxW_ > 0) {

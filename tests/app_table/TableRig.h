@@ -52,10 +52,13 @@ class TableTest : public ScreensTest {
     ScreensTest::TearDown();
   }
 
-  // The shell on the solo menu, then the table opened with the parameters.
-  GameTableView& open(const nlohmann::json& params) {
+  // The shell on the solo menu (in a window of width × height when the app
+  // is not running yet), then the table opened with the parameters.
+  GameTableView& open(const nlohmann::json& params, int width = App::STAGE_WIDTH, int height = App::STAGE_HEIGHT) {
     if (!rig_) {
       RigOptions o;
+      o.width = width;
+      o.height = height;
       o.firstView = viewClass<SoloView>();
       rig_ = std::make_unique<ScreensRig>(dir.path, o);
     }

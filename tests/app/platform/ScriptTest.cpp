@@ -50,6 +50,7 @@ TEST(ScriptParseTest, ReadsEveryCommand) {
       {R"({"shot":"intro.png"})", Kind::Shot, 0, "intro.png", "", {}, {}},
       {R"({"dump":"shots/scene.json"})", Kind::Dump, 0, "shots/scene.json", "", {}, {}},
       {R"(  {"store":"store.json"}  )", Kind::Store, 0, "store.json", "", {}, {}},
+      {R"({"resize":[800,500]})", Kind::Resize, 0, "", "", {}, {800, 500}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -90,6 +91,9 @@ TEST(ScriptParseTest, ExplainsWhatIsWrongWithABadLine) {
       {R"({"key":"NoSuchKey"})", "unknown key \"NoSuchKey\""},
       {R"({"shot":"/tmp/x.png"})", "inside the output folder"},
       {R"({"dump":"../x.json"})", "inside the output folder"},
+      {R"({"resize":[0,500]})", "\"resize\" must be a size"},
+      {R"({"resize":[800.5,500]})", "\"resize\" must be a size"},
+      {R"({"resize":[800]})", "\"resize\" must be a point"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
