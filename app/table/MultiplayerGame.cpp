@@ -6,12 +6,15 @@
 #include "model/serialization/RecordReader.h"
 #include "platform/App.h"
 #include "screens/IntroView.h"
+#include "screens/SoloView.h"
+#include "server/CommandNames.h"
 #include "server/GameState.h"
 #include "server/LocalRobotSeats.h"
 #include "server/SinglePlayerController.h"
 #include "shell/Game.h"
 #include "shell/SettingsStore.h"
 #include "table/CommandHandler.h"
+#include "table/LocalGameSave.h"
 #include "text/Texts.h"
 #include "util/UtilsAPI.h"
 
@@ -45,6 +48,7 @@ void MultiplayerGame::startGameFromData() {
   if (params.value(ScreenParams::IS_SINGLE_PLAYER, false)) mode = SINGLEPLAYER;
   const auto saved = params.find(ScreenParams::RESTORE_GAME);
   const bool restore = isLocalGame() && saved != params.end() && saved->is_string() && !saved->get<std::string>().empty();
+  if (isLocalGame()) keepOnExit();
   if (mode == MULTIPLAYER) {
     onlineGameReady();
   } else if (mode == PASS_TO_PLAYER) {
@@ -120,12 +124,20 @@ void MultiplayerGame::restoreLocal(bool passToPlayer) {
     }
     problem = server_->restoreGame(record);
   }
-  if (!problem.empty()) {
-    // The saved game stays in the store; the player is told and goes back.
-    UtilsAPI::traceText("cannot resume the saved game: " + problem);
-    Game::showAlert(Texts::inst().get("Error"), problem);
-    leaveTable();
+  if (!problem.empty()) refuseSavedGame(text, problem);
+}
+
+void MultiplayerGame::refuseSavedGame(const std::string& text, const std::string& problem) {
+  UtilsAPI::traceText("cannot resume the saved game: " + problem);
+  // Out of the store, or every RESUME would refuse it again.
+  if (const auto file = savedGame().setAside(text)) {
+    UtilsAPI::traceText("the refused save is kept in " + file->filename().string());
   }
+  const Texts& texts = Texts::inst();
+  Game::showAlert(texts.get(ERROR_TITLE), texts.get(CANNOT_CONTINUE_TEXT));
+  nlohmann::json setUp = nullptr;
+  if (mode == PASS_TO_PLAYER) setUp = {{ScreenParams::IS_PASS_TO_PLAYER, true}};
+  leaveTable(viewClass<SoloView>(), std::move(setUp));
 }
 
 void MultiplayerGame::onlineGameReady() {
@@ -170,16 +182,26 @@ std::string MultiplayerGame::saveKey() const {
   return std::string(SAVE_KEY_PREFIX) + (mode == PASS_TO_PLAYER ? SAVE_PASS : SAVE_SOLO);
 }
 
+LocalGameSave MultiplayerGame::savedGame() const { return LocalGameSave(settings(), saveKey()); }
+
+void MultiplayerGame::keepOnExit() {
+  // The system may end an app in the background without a word; what the
+  // window's close leaves unsaved is lost as well.
+  closing_ = app().onClosing([this] { saveLocalGame(); });
+  background_ = app().onActiveChanged([this](bool active) {
+    if (!active) saveLocalGame();
+  });
+}
+
 void MultiplayerGame::saveLocalGame() {
-  if (!server_) return;
+  if (destroyed || gameOver || !server_ || server_->gameOver()) return;
   const std::string saved = server_->save();
-  if (saved.empty()) {
-    UtilsAPI::traceText("[ERROR] Unable to save game. No places");
-    return;
-  }
-  SettingsStore& store = settings();
-  store.setString(saveKey(), saved);
-  store.flush();
+  if (saved.empty()) return;  // the server has traced why
+  savedGame().write(saved);
+}
+
+void MultiplayerGame::clearSavedGame() {
+  if (server_) savedGame().clear();
 }
 
 void MultiplayerGame::onClose() {
@@ -199,10 +221,14 @@ void MultiplayerGame::onClose() {
 }
 
 void MultiplayerGame::leaveTable() {
+  leaveTable(viewClass<IntroView>(), nlohmann::json{{ScreenParams::SHOW_ADS, true}});
+}
+
+void MultiplayerGame::leaveTable(const ViewClass& view, nlohmann::json params) {
   if (destroyed) return;
   if (server_) server_->leave();
   destroy();
-  changeView<IntroView>(nlohmann::json{{ScreenParams::SHOW_ADS, true}});
+  changeView(view, std::move(params));
 }
 
 void MultiplayerGame::destroy() {
@@ -212,6 +238,11 @@ void MultiplayerGame::destroy() {
 
 void MultiplayerGame::handleCommand(const std::string& name, const nlohmann::json& message) {
   if (destroyed) return;
+  // The local server announces a turn once the one before is wholly applied,
+  // so a kill from here on loses at most the turn being played; a finished
+  // game must not come back on RESUME.
+  if (name == cmd::CURRENT_PLAYER_TURN) saveLocalGame();
+  if (name == cmd::GAME_OVER) clearSavedGame();
   CommandHandler::getInstance().handleCommand(name, message);
 }
 
