@@ -58,16 +58,14 @@ void MultiplayerGame::startGameFromData() {
   }
 }
 
-bool MultiplayerGame::makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
-                                      std::string gameType, std::vector<std::string> colours) {
+std::string MultiplayerGame::makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
+                                             std::string gameType, std::vector<std::string> colours) {
   try {
     server_ = std::make_unique<SinglePlayerController>(app().scheduler(), app().random(), passToPlayer, this,
                                                        numPlayers, numFarmers, numTractors, std::move(gameType),
                                                        std::move(colours));
   } catch (const std::exception& e) {
-    UtilsAPI::traceText(std::string("cannot start the game: ") + e.what());
-    Game::showAlert(Texts::inst().get("Error"), e.what());
-    return false;
+    return e.what();
   }
   if (passToPlayer) {
     server_->passClientHandler = [this](int id) { passTo(id); };
@@ -77,7 +75,7 @@ bool MultiplayerGame::makeLocalServer(bool passToPlayer, int numPlayers, int num
   }
   _model.player = PlayerVO{};
   _model.player.playerID = SinglePlayerServer::PLAYER_ID;
-  return true;
+  return "";
 }
 
 void MultiplayerGame::robotGameReady(bool restore) {
@@ -99,11 +97,16 @@ void MultiplayerGame::passToPlayerReady(bool restore) {
 
 void MultiplayerGame::startNewLocalGame(bool passToPlayer) {
   const int numPlayers = data.value(ScreenParams::NUM_PLAYERS, 2);
-  if (makeLocalServer(passToPlayer, numPlayers, START_FARMERS, START_TRACTORS,
+  const std::string problem =
+      makeLocalServer(passToPlayer, numPlayers, START_FARMERS, START_TRACTORS,
                       data.value(ScreenParams::GAME_TYPE, SinglePlayerServer::GAME_TYPE_STANDARD),
-                      textList(data, ScreenParams::PLAYER_COLORS))) {
-    server_->startGame();
+                      textList(data, ScreenParams::PLAYER_COLORS));
+  if (!problem.empty()) {
+    UtilsAPI::traceText("cannot start the game: " + problem);
+    Game::showAlert(Texts::inst().get(ERROR_TITLE), problem);
+    return;
   }
+  server_->startGame();
 }
 
 void MultiplayerGame::restoreLocal(bool passToPlayer) {
@@ -119,10 +122,13 @@ void MultiplayerGame::restoreLocal(bool passToPlayer) {
   }
   if (problem.empty()) {
     SinglePlayerServer::robotLevels = state.robotLevels;
-    if (!makeLocalServer(passToPlayer, 0, state.numFarmers, state.numTractors, state.gameType, state.playerColors)) {
-      return;
-    }
-    problem = server_->restoreGame(record);
+    problem = makeLocalServer(passToPlayer, 0, state.numFarmers, state.numTractors, state.gameType, state.playerColors);
+  }
+  if (problem.empty()) problem = server_->restoreGame(record);
+  // A record whose turn belongs to no seat resumes to a table where nobody
+  // can play: as good as refused.
+  if (problem.empty() && server_->gameOver() && !gameOver) {
+    problem = "no seat has the turn of player " + std::to_string(state.currentPlayerID);
   }
   if (!problem.empty()) refuseSavedGame(text, problem);
 }

@@ -102,9 +102,9 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   void startGameFromData();
 
  private:
-  // Builds the local server; false when the data cannot start a game.
-  bool makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors, std::string gameType,
-                       std::vector<std::string> colours);
+  // Builds the local server; why not, when the data cannot start a game.
+  std::string makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
+                              std::string gameType, std::vector<std::string> colours);
   void startNewLocalGame(bool passToPlayer);
   void restoreLocal(bool passToPlayer);
   // Tells the player briefly, keeps the details in the trace log, sets the

@@ -44,6 +44,7 @@ class SaveLifecycleTest : public TableTest {
     RigOptions o;
     o.firstView = viewClass<SoloView>();
     o.store = std::move(store);
+    rig_.reset();
     rig_ = std::make_unique<ScreensRig>(dir.path, o);
     if (passToPlayer) showSetUp(true);
   }
@@ -226,40 +227,53 @@ struct RefusedCase {
 };
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.what; }
 
-class RefusedSaveTest : public SaveLifecycleTest, public ::testing::WithParamInterface<RefusedCase> {};
+class SaveRefusalTest : public SaveLifecycleTest {
+ protected:
+  // RESUME of that save, from the set-up screen.
+  void expectRefusedOnResume(const RefusedCase& c) {
+    const std::string key = c.passToPlayer ? PASS_KEY : SOLO_KEY;
+    // A save set aside before stays as it was.
+    const auto first = dir.path / (key + ".broken-1");
+    std::ofstream(first) << "an earlier one";
+    openSetUp({{key, c.saved}}, c.passToPlayer);
+    Texts::inst().chooseLanguage(c.language);
+    UtilsAPI::clearTraces();
+    showSetUp(c.passToPlayer);
+    EXPECT_DOUBLE_EQ(setUp().art().restore_btn().alpha, 1);
 
-TEST_P(RefusedSaveTest, IsToldBrieflyAndSetAside) {
-  const RefusedCase& c = GetParam();
-  const std::string key = c.passToPlayer ? PASS_KEY : SOLO_KEY;
-  // A save set aside before stays as it was.
-  const auto first = dir.path / (key + ".broken-1");
-  std::ofstream(first) << "an earlier one";
-  openSetUp({{key, c.saved}}, c.passToPlayer);
-  Texts::inst().chooseLanguage(c.language);
-  UtilsAPI::clearTraces();
-  showSetUp(c.passToPlayer);
-  EXPECT_DOUBLE_EQ(setUp().art().restore_btn().alpha, 1);
+    rig().tap(setUp().art().restore_btn());
+    rig().settle();
+    rig().settle();
+    ASSERT_TRUE(Game::alert()->showing());
+    EXPECT_EQ(Game::alert()->title().text(), c.title);
+    EXPECT_EQ(Game::alert()->text().text(), c.message);
+    EXPECT_NE(UtilsAPI::traces().find("cannot resume the saved game: "), std::string::npos);
+    // Back where RESUME was pressed, now dimmed: the save is out of the store.
+    ASSERT_NE(rig().viewAs<SoloView>(), nullptr);
+    EXPECT_EQ(setUp().passToPlayer(), c.passToPlayer);
+    EXPECT_DOUBLE_EQ(setUp().art().restore_btn().alpha, SoloView::RESUME_DIMMED_ALPHA);
+    EXPECT_FALSE(storeOnDisk(dir.path).contains(key));
+    EXPECT_EQ(readFile(first), "an earlier one");
+    EXPECT_EQ(readFile(dir.path / (key + ".broken-2")), c.saved);
 
-  rig().tap(setUp().art().restore_btn());
-  rig().settle();
-  rig().settle();
-  ASSERT_TRUE(Game::alert()->showing());
-  EXPECT_EQ(Game::alert()->title().text(), c.title);
-  EXPECT_EQ(Game::alert()->text().text(), c.message);
-  EXPECT_NE(UtilsAPI::traces().find("cannot resume the saved game: "), std::string::npos);
-  // Back where RESUME was pressed, now dimmed: the save is out of the store.
-  ASSERT_NE(rig().viewAs<SoloView>(), nullptr);
-  EXPECT_EQ(setUp().passToPlayer(), c.passToPlayer);
-  EXPECT_DOUBLE_EQ(setUp().art().restore_btn().alpha, SoloView::RESUME_DIMMED_ALPHA);
-  EXPECT_FALSE(storeOnDisk(dir.path).contains(key));
-  EXPECT_EQ(readFile(first), "an earlier one");
-  EXPECT_EQ(readFile(dir.path / (key + ".broken-2")), c.saved);
+    rig().tap(Game::alert()->okButton());
+    rig().tap(setUp().art().restore_btn());
+    rig().settle();
+    EXPECT_NE(rig().viewAs<SoloView>(), nullptr);
+    EXPECT_FALSE(Game::alert()->showing());
+  }
+};
 
-  rig().tap(Game::alert()->okButton());
-  rig().tap(setUp().art().restore_btn());
-  rig().settle();
-  EXPECT_NE(rig().viewAs<SoloView>(), nullptr);
-  EXPECT_FALSE(Game::alert()->showing());
+class RefusedSaveTest : public SaveRefusalTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedSaveTest, IsToldBrieflyAndSetAside) { expectRefusedOnResume(GetParam()); }
+
+TEST_F(SaveRefusalTest, AGameWhoseTurnBelongsToNoSeatIsRefusedToo) {
+  open(soloParams(2, {"easy"}));
+  GameState state = *server().saveState();
+  state.currentPlayerID = 42;
+  expectRefusedOnResume({"turn of no seat", nlohmann::json(state).dump(), false, "EN", "Error",
+                         "This saved game cannot be continued"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
