@@ -18,8 +18,6 @@ class LocalGameSave {
  public:
   LocalGameSave(SettingsStore& store, std::string key);
 
-  const std::string& key() const { return key_; }
-
   // Stores the text and writes the store (atomically); a text that is
   // already stored and on disk is not written again.
   bool write(const std::string& text);

@@ -191,8 +191,8 @@ std::string MultiplayerGame::saveKey() const {
 LocalGameSave MultiplayerGame::savedGame() const { return LocalGameSave(settings(), saveKey()); }
 
 void MultiplayerGame::keepOnExit() {
-  // The system may end an app in the background without a word; what the
-  // window's close leaves unsaved is lost as well.
+  // A phone may end an app in the background without another word, and a
+  // closed window takes with it whatever was not written.
   closing_ = app().onClosing([this] { saveLocalGame(); });
   background_ = app().onActiveChanged([this](bool active) {
     if (!active) saveLocalGame();
