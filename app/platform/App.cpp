@@ -357,6 +357,7 @@ void App::handleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
+      closingHooks_.call();
       quit(0);
       break;
     case SDL_APP_WILLENTERBACKGROUND:

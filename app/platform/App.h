@@ -123,6 +123,9 @@ class App {
   [[nodiscard]] Subscription onActiveChanged(std::function<void(bool)> fn) {
     return activeHooks_.add(std::move(fn));
   }
+  // The window is being closed or the system is ending the app: the last
+  // moment to write what must outlive the run. The loop stops afterwards.
+  [[nodiscard]] Subscription onClosing(std::function<void()> fn) { return closingHooks_.add(std::move(fn)); }
   // The stage's new size in pixels.
   [[nodiscard]] Subscription onResize(std::function<void(int, int)> fn) { return resizeHooks_.add(std::move(fn)); }
   // Called on every turn of the loop (sockets, HTTP completions). While one
@@ -205,6 +208,7 @@ class App {
   HookList<void()> backHooks_;
   HookList<bool(SDL_Keycode, Uint16)> keyHooks_;
   HookList<void(bool)> activeHooks_;
+  HookList<void()> closingHooks_;
   HookList<void(int, int)> resizeHooks_;
   HookList<void()> pollHooks_;
   std::shared_ptr<std::vector<std::pair<std::uint64_t, int>>> pollIntervals_;

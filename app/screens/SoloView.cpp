@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/App.h"
 #include "screens/IntroView.h"
 #include "screens/MenuTexts.h"
 #include "screens/RobotLevelControl.h"
@@ -45,6 +46,19 @@ void SoloView::onAddedToStage() {
   art_->start_btn().onPress = [this] { start(); };
   art_->restore_btn().onPress = [this] { resume(); };
   art_->back_btn().onPress = [this] { changeView<IntroView>(); };
+
+  // What was typed survives the window's close and an end in the background
+  // as it survives START.
+  closing_ = app().onClosing([this] { storeSeats(); });
+  background_ = app().onActiveChanged([this](bool active) {
+    if (!active) storeSeats();
+  });
+}
+
+void SoloView::onRemovedFromStage() {
+  closing_.cancel();
+  background_.cancel();
+  BaseView::onRemovedFromStage();
 }
 
 void SoloView::onBack() { changeView<IntroView>(); }
@@ -142,23 +156,39 @@ nlohmann::json SoloView::newGameParameters() const {
 }
 
 void SoloView::start() {
+  if (!art_->start_btn().enabled()) return;
+  if (settings().getString(saveKey()).empty()) {
+    startNewGame();
+    return;
+  }
+  // The new game's first turn replaces the save: ask first.
+  std::weak_ptr<Node> self = weak_from_this();
+  const Texts& texts = Texts::inst();
+  Game::showYesNoAlert(texts.get(REPLACE_TITLE), texts.get(REPLACE_TEXT), [this, self](bool yes) {
+    if (yes && !self.expired()) startNewGame();
+  });
+}
+
+void SoloView::startNewGame() {
   Button& startButton = art_->start_btn();
   if (!startButton.enabled()) return;
   std::vector<std::string> names;
   for (const std::string& c : participantsColors) names.push_back(art_->seat(c).nameField->text());
   SinglePlayerServer::playerNames = names;
-
-  if (!passToPlayer_) {
-    SettingsStore& store = settings();
-    for (const SoloClass::Seat& seat : art_->seats()) {
-      store.setString(SettingsStore::playerNameKey(seat.colour), seat.nameField->text());
-      store.setString(SettingsStore::robotSelectedKey(seat.colour), seat.select->stateLabel());
-      if (seat.robots) store.setString(SettingsStore::robotLevelKey(seat.colour), seat.robots->robotLevel);
-    }
-    store.flush();
-  }
+  storeSeats();
   disableButton(startButton);
   openTable(newGameParameters());
+}
+
+void SoloView::storeSeats() {
+  if (passToPlayer_) return;
+  SettingsStore& store = settings();
+  for (const SoloClass::Seat& seat : art_->seats()) {
+    store.setString(SettingsStore::playerNameKey(seat.colour), seat.nameField->text());
+    store.setString(SettingsStore::robotSelectedKey(seat.colour), seat.select->stateLabel());
+    if (seat.robots) store.setString(SettingsStore::robotLevelKey(seat.colour), seat.robots->robotLevel);
+  }
+  store.flush();
 }
 
 void SoloView::resume() {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/HookList.h"
 #include "shell/BaseView.h"
 
 namespace tessaland {
@@ -30,10 +31,14 @@ class SoloView final : public BaseView {
   static std::optional<ViewClass> tableView;
   static constexpr const char* TABLE_MISSING_TITLE = "Tessaland";
   static constexpr const char* TABLE_MISSING_TEXT = "The game table is not in this build yet.";
+  // START's question while a game of the mode is saved.
+  static constexpr const char* REPLACE_TITLE = "Warning";
+  static constexpr const char* REPLACE_TEXT = "Start a new game? The saved game will be lost.";
 
   std::string qualifiedName() const override { return QUALIFIED_NAME; }
 
   void onAddedToStage() override;
+  void onRemovedFromStage() override;
   void onBack() override;
 
   // The game type passed to the table.
@@ -53,12 +58,17 @@ class SoloView final : public BaseView {
  private:
   void setUpSeats();
   void start();
+  void startNewGame();
+  // Solo only: every seat's name, tick and level, written to disk.
+  void storeSeats();
   void resume();
   void openTable(nlohmann::json params);
   std::string saveKey() const;
 
   SoloClass* art_ = nullptr;
   bool passToPlayer_ = false;
+  Subscription closing_;
+  Subscription background_;
 };
 
 }  // namespace tessaland

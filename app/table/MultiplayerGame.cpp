@@ -6,12 +6,15 @@
 #include "model/serialization/RecordReader.h"
 #include "platform/App.h"
 #include "screens/IntroView.h"
+#include "screens/SoloView.h"
+#include "server/CommandNames.h"
 #include "server/GameState.h"
 #include "server/LocalRobotSeats.h"
 #include "server/SinglePlayerController.h"
 #include "shell/Game.h"
 #include "shell/SettingsStore.h"
 #include "table/CommandHandler.h"
+#include "table/LocalGameSave.h"
 #include "text/Texts.h"
 #include "util/UtilsAPI.h"
 
@@ -45,6 +48,7 @@ void MultiplayerGame::startGameFromData() {
   if (params.value(ScreenParams::IS_SINGLE_PLAYER, false)) mode = SINGLEPLAYER;
   const auto saved = params.find(ScreenParams::RESTORE_GAME);
   const bool restore = isLocalGame() && saved != params.end() && saved->is_string() && !saved->get<std::string>().empty();
+  if (isLocalGame()) keepOnExit();
   if (mode == MULTIPLAYER) {
     onlineGameReady();
   } else if (mode == PASS_TO_PLAYER) {
@@ -54,16 +58,14 @@ void MultiplayerGame::startGameFromData() {
   }
 }
 
-bool MultiplayerGame::makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
-                                      std::string gameType, std::vector<std::string> colours) {
+std::string MultiplayerGame::makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
+                                             std::string gameType, std::vector<std::string> colours) {
   try {
     server_ = std::make_unique<SinglePlayerController>(app().scheduler(), app().random(), passToPlayer, this,
                                                        numPlayers, numFarmers, numTractors, std::move(gameType),
                                                        std::move(colours));
   } catch (const std::exception& e) {
-    UtilsAPI::traceText(std::string("cannot start the game: ") + e.what());
-    Game::showAlert(Texts::inst().get("Error"), e.what());
-    return false;
+    return e.what();
   }
   if (passToPlayer) {
     server_->passClientHandler = [this](int id) { passTo(id); };
@@ -73,7 +75,7 @@ bool MultiplayerGame::makeLocalServer(bool passToPlayer, int numPlayers, int num
   }
   _model.player = PlayerVO{};
   _model.player.playerID = SinglePlayerServer::PLAYER_ID;
-  return true;
+  return "";
 }
 
 void MultiplayerGame::robotGameReady(bool restore) {
@@ -95,11 +97,16 @@ void MultiplayerGame::passToPlayerReady(bool restore) {
 
 void MultiplayerGame::startNewLocalGame(bool passToPlayer) {
   const int numPlayers = data.value(ScreenParams::NUM_PLAYERS, 2);
-  if (makeLocalServer(passToPlayer, numPlayers, START_FARMERS, START_TRACTORS,
+  const std::string problem =
+      makeLocalServer(passToPlayer, numPlayers, START_FARMERS, START_TRACTORS,
                       data.value(ScreenParams::GAME_TYPE, SinglePlayerServer::GAME_TYPE_STANDARD),
-                      textList(data, ScreenParams::PLAYER_COLORS))) {
-    server_->startGame();
+                      textList(data, ScreenParams::PLAYER_COLORS));
+  if (!problem.empty()) {
+    UtilsAPI::traceText("cannot start the game: " + problem);
+    Game::showAlert(Texts::inst().get(ERROR_TITLE), problem);
+    return;
   }
+  server_->startGame();
 }
 
 void MultiplayerGame::restoreLocal(bool passToPlayer) {
@@ -115,17 +122,28 @@ void MultiplayerGame::restoreLocal(bool passToPlayer) {
   }
   if (problem.empty()) {
     SinglePlayerServer::robotLevels = state.robotLevels;
-    if (!makeLocalServer(passToPlayer, 0, state.numFarmers, state.numTractors, state.gameType, state.playerColors)) {
-      return;
-    }
-    problem = server_->restoreGame(record);
+    problem = makeLocalServer(passToPlayer, 0, state.numFarmers, state.numTractors, state.gameType, state.playerColors);
   }
-  if (!problem.empty()) {
-    // The saved game stays in the store; the player is told and goes back.
-    UtilsAPI::traceText("cannot resume the saved game: " + problem);
-    Game::showAlert(Texts::inst().get("Error"), problem);
-    leaveTable();
+  if (problem.empty()) problem = server_->restoreGame(record);
+  // A record whose turn belongs to no seat resumes to a table where nobody
+  // can play: as good as refused.
+  if (problem.empty() && server_->gameOver() && !gameOver) {
+    problem = "no seat has the turn of player " + std::to_string(state.currentPlayerID);
   }
+  if (!problem.empty()) refuseSavedGame(text, problem);
+}
+
+void MultiplayerGame::refuseSavedGame(const std::string& text, const std::string& problem) {
+  UtilsAPI::traceText("cannot resume the saved game: " + problem);
+  // Out of the store, or every RESUME would refuse it again.
+  if (const auto file = savedGame().setAside(text)) {
+    UtilsAPI::traceText("the refused save is kept in " + file->filename().string());
+  }
+  const Texts& texts = Texts::inst();
+  Game::showAlert(texts.get(ERROR_TITLE), texts.get(CANNOT_CONTINUE_TEXT));
+  nlohmann::json setUp = nullptr;
+  if (mode == PASS_TO_PLAYER) setUp = {{ScreenParams::IS_PASS_TO_PLAYER, true}};
+  leaveTable(viewClass<SoloView>(), std::move(setUp));
 }
 
 void MultiplayerGame::onlineGameReady() {
@@ -170,16 +188,26 @@ std::string MultiplayerGame::saveKey() const {
   return std::string(SAVE_KEY_PREFIX) + (mode == PASS_TO_PLAYER ? SAVE_PASS : SAVE_SOLO);
 }
 
+LocalGameSave MultiplayerGame::savedGame() const { return LocalGameSave(settings(), saveKey()); }
+
+void MultiplayerGame::keepOnExit() {
+  // A phone may end an app in the background without another word, and a
+  // closed window takes with it whatever was not written.
+  closing_ = app().onClosing([this] { saveLocalGame(); });
+  background_ = app().onActiveChanged([this](bool active) {
+    if (!active) saveLocalGame();
+  });
+}
+
 void MultiplayerGame::saveLocalGame() {
-  if (!server_) return;
+  if (destroyed || gameOver || !server_ || server_->gameOver()) return;
   const std::string saved = server_->save();
-  if (saved.empty()) {
-    UtilsAPI::traceText("[ERROR] Unable to save game. No places");
-    return;
-  }
-  SettingsStore& store = settings();
-  store.setString(saveKey(), saved);
-  store.flush();
+  if (saved.empty()) return;  // the server has traced why
+  savedGame().write(saved);
+}
+
+void MultiplayerGame::clearSavedGame() {
+  if (server_) savedGame().clear();
 }
 
 void MultiplayerGame::onClose() {
@@ -199,10 +227,14 @@ void MultiplayerGame::onClose() {
 }
 
 void MultiplayerGame::leaveTable() {
+  leaveTable(viewClass<IntroView>(), nlohmann::json{{ScreenParams::SHOW_ADS, true}});
+}
+
+void MultiplayerGame::leaveTable(const ViewClass& view, nlohmann::json params) {
   if (destroyed) return;
   if (server_) server_->leave();
   destroy();
-  changeView<IntroView>(nlohmann::json{{ScreenParams::SHOW_ADS, true}});
+  changeView(view, std::move(params));
 }
 
 void MultiplayerGame::destroy() {
@@ -212,6 +244,11 @@ void MultiplayerGame::destroy() {
 
 void MultiplayerGame::handleCommand(const std::string& name, const nlohmann::json& message) {
   if (destroyed) return;
+  // The local server announces a turn once the one before is wholly applied,
+  // so a kill from here on loses at most the turn being played; a finished
+  // game must not come back on RESUME.
+  if (name == cmd::CURRENT_PLAYER_TURN) saveLocalGame();
+  if (name == cmd::GAME_OVER) clearSavedGame();
   CommandHandler::getInstance().handleCommand(name, message);
 }
 

@@ -14,12 +14,14 @@
 #include <nlohmann/json.hpp>
 
 #include "model/PlayerVO.h"
+#include "platform/HookList.h"
 #include "server/SinglePlayerServer.h"
 #include "shell/BaseView.h"
 #include "util/Scheduler.h"
 
 namespace tessaland {
 
+class LocalGameSave;
 class LocalRobotSeats;
 class SinglePlayerController;
 
@@ -35,6 +37,8 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   static constexpr const char* LEAVE_TITLE = "Warning";
   static constexpr const char* LEAVE_TEXT = "Are you sure you want to leave the table ?";
   static constexpr const char* LEAVE_LOSES_TEXT = "You will lose the game!";
+  static constexpr const char* ERROR_TITLE = "Error";
+  static constexpr const char* CANNOT_CONTINUE_TEXT = "This saved game cannot be continued";
   static constexpr int START_FARMERS = 4;
   static constexpr int START_TRACTORS = 3;
 
@@ -74,6 +78,8 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   void onClose();
   // Leaves at once: saves nothing, stops the game, opens the way back.
   void leaveTable();
+  // Leaves at once for that screen.
+  void leaveTable(const ViewClass& view, nlohmann::json params);
   // Stops the music and marks the table destroyed; the table adds its own clean-up.
   virtual void destroy();
 
@@ -96,12 +102,24 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   void startGameFromData();
 
  private:
-  // Builds the local server; false when the data cannot start a game.
-  bool makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors, std::string gameType,
-                       std::vector<std::string> colours);
+  // Builds the local server; why not, when the data cannot start a game.
+  std::string makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
+                              std::string gameType, std::vector<std::string> colours);
   void startNewLocalGame(bool passToPlayer);
   void restoreLocal(bool passToPlayer);
+  // Tells the player briefly, keeps the details in the trace log, sets the
+  // save aside and goes back to the set-up screen of the mode.
+  void refuseSavedGame(const std::string& text, const std::string& problem);
+  // Watches for the window closing and the app going to the background.
+  void keepOnExit();
+  // Saves an unfinished local game (leaving, each finished turn, exits);
+  // nothing for a finished one or online.
   void saveLocalGame();
+  void clearSavedGame();
+  LocalGameSave savedGame() const;
+
+  Subscription closing_;
+  Subscription background_;
 
   // Declared after the server, so the seats go first.
   std::unique_ptr<SinglePlayerController> server_;

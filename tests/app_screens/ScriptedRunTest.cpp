@@ -151,9 +151,11 @@ TEST(ScriptedRunTest, SoloSetUpFromScratchAndAfterAStoredStart) {
   EXPECT_EQ(findNode(again, "red_select")->value("checked", false), true);
   EXPECT_EQ(findNode(again, "purple_select")->value("checked", true), false);
   EXPECT_EQ(findNode(again, "green_avatar")->value("alpha", 0.0), 1.0);
-  // RESUME without a saved game does nothing.
+  // The game the first run started was saved from its first turn, though
+  // that run never left the table: RESUME brings it back.
+  EXPECT_EQ(findNode(again, "restore_btn")->value("alpha", 0.0), 1.0);
   const json resume = second.file("resume.json");
-  EXPECT_TRUE(shows(resume, "SoloClass"));
+  EXPECT_TRUE(shows(resume, "mapContainer"));
   EXPECT_FALSE(shows(resume, "Alert"));
 }
 
@@ -183,7 +185,11 @@ TEST(ScriptedRunTest, PassToPlayerSetUpHidesLevelsAndStoresNothing) {
   }
   EXPECT_EQ(findNode(pass, "restore_btn")->value("alpha", 1.0), 0.4);
   EXPECT_TRUE(shows(r.file("started.json"), "mapContainer"));
-  EXPECT_EQ(r.file("after.json"), r.file("before.json"));
+  // The set-up stored nothing; the table saved the game it started.
+  json after = r.file("after.json");
+  EXPECT_FALSE(after.value("gameSave_pass", "").empty());
+  after.erase("gameSave_pass");
+  EXPECT_EQ(after, r.file("before.json"));
 }
 
 }  // namespace

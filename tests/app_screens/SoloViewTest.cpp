@@ -212,6 +212,43 @@ TEST_F(SoloViewTest, ResumeOpensTheSavedGameOfItsMode) {
             (nlohmann::json{{"restoreGame", "{\"saved\":\"pass\"}"}, {"isPassToPlayer", true}}));
 }
 
+TEST_F(SoloViewTest, StartAsksOnlyWhenItsModeHasASave) {
+  struct Case {
+    const char* what;
+    bool passToPlayer;
+    nlohmann::json store;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"solo save", false, {{"gameSave_solo", "{\"saved\":1}"}}, true},
+      {"emptied solo save", false, {{"gameSave_solo", ""}}, false},
+      {"only a pass-to-player save", false, {{"gameSave_pass", "{\"saved\":1}"}}, false},
+      {"pass-to-player save", true, {{"gameSave_pass", "{\"saved\":1}"}}, true},
+      {"only a solo save", true, {{"gameSave_solo", "{\"saved\":1}"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::resetRunState();
+    withTable();
+    test::ScratchDir folder;
+    ScreensRig rig(folder.path, soloFirst(c.store));
+    if (c.passToPlayer) rig.game().setView(viewClass<SoloView>(), {{"isPassToPlayer", true}});
+    rig.tap(solo(rig).art().start_btn());
+    EXPECT_EQ(Game::yesNoAlert()->showing(), c.asks);
+    EXPECT_EQ(FakeTableView::opened.size(), c.asks ? 0u : 1u);
+    if (!c.asks) continue;
+    EXPECT_EQ(Game::yesNoAlert()->title().text(), "Warning");
+    // Nothing of START happens before the answer.
+    EXPECT_TRUE(SinglePlayerServer::playerNames.empty());
+    EXPECT_FALSE(test::storeOnDisk(folder.path).contains("red_robot_selected"));
+    rig.tap(Game::yesNoAlert()->yesButton());
+    rig.settle();
+    ASSERT_EQ(FakeTableView::opened.size(), 1u);
+    EXPECT_EQ(FakeTableView::opened[0].value(c.passToPlayer ? "isPassToPlayer" : "isSinglePlayer", false), true);
+    EXPECT_EQ(SinglePlayerServer::playerNames.size(), 2u);
+  }
+}
+
 TEST_F(SoloViewTest, WithoutATableStartDoesItsPartAndSaysTheTableIsMissing) {
   ScreensRig rig(dir.path, soloFirst());
   Button& start = solo(rig).art().start_btn();

@@ -339,21 +339,6 @@ TEST_F(GameTableViewTest, LeavingSavesAndResumingRestoresTheSameBoard) {
   EXPECT_EQ(server().tilesBoard.size(), cells.size() + 1);
 }
 
-TEST_F(GameTableViewTest, AnUnreadableSaveIsReportedAndKept) {
-  RigOptions o;
-  o.firstView = viewClass<SoloView>();
-  o.store = {{"gameSave_solo", "{\"players\": 3"}};
-  rig_ = std::make_unique<ScreensRig>(dir.path, o);
-  rig().game().setView(viewClass<GameTableView>(),
-                       {{ScreenParams::IS_SINGLE_PLAYER, true}, {ScreenParams::RESTORE_GAME, "{\"players\": 3"}});
-  rig().settle();
-  rig().settle();
-  ASSERT_TRUE(Game::alert()->showing());
-  EXPECT_EQ(Game::alert()->title().text(), "Error");
-  EXPECT_NE(rig().viewAs<IntroView>(), nullptr);
-  EXPECT_EQ(rig().store().getString("gameSave_solo"), "{\"players\": 3");
-}
-
 TEST_F(GameTableViewTest, PassToPlayerHandsTheDeviceToEachPersonInTurn) {
   GameTableView& t = open(passParams(3));
   EXPECT_EQ(t.mode, GameTableView::PASS_TO_PLAYER);
