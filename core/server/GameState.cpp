@@ -52,11 +52,11 @@ void checkText(const std::string& text) {
   if (!utf8Chars(text)) throw RecordError("the saved game holds a text that is not UTF-8");
 }
 
-// One pass over the whole record, before any field is read: it counts every
-// value as its list or object is reached and stops at the first limit, so a
-// huge record costs no more than the limits to refuse. No recursion: the
-// nesting of a record built in memory is not bounded by the parser.
-void checkRecordSize(const json& record) {
+// One pass over a value, before any of it is read: it counts every value as
+// its list or object is reached and stops at the first limit, so a huge
+// record costs no more than the limits to refuse. No recursion: the nesting
+// of a record built in memory is not bounded by the parser.
+void checkSize(const json& record, std::size_t maxValues, const std::string& what) {
   std::size_t values = 1;
   std::vector<const json*> todo{&record};
   while (!todo.empty()) {
@@ -66,9 +66,7 @@ void checkRecordSize(const json& record) {
       checkText(v.get_ref<const std::string&>());
     } else if (v.is_structured()) {
       values += v.size();
-      if (values > MAX_SAVE_VALUES) {
-        throw RecordError("the saved game holds more than " + std::to_string(MAX_SAVE_VALUES) + " values");
-      }
+      if (values > maxValues) throw RecordError(what + " holds more than " + std::to_string(maxValues) + " values");
       for (auto it = v.begin(); it != v.end(); ++it) {
         if (v.is_object()) checkText(it.key());
         todo.push_back(&*it);
@@ -196,7 +194,7 @@ void to_json(json& j, const GameState& s) {
 
 void from_json(const json& j, GameState& s) {
   record::requireObject(j, WHERE);
-  checkRecordSize(j);
+  checkSize(j, MAX_SAVE_VALUES, WHERE);
   GameState r;
 
   constexpr auto SEATS = static_cast<std::size_t>(MAX_PLAYERS);
@@ -206,6 +204,11 @@ void from_json(const json& j, GameState& s) {
   std::set<int> ids;
   for (std::size_t i = 0; i < players.size(); ++i) {
     try {
+      // A seat's extras go back into every later save of the game, which
+      // must stay within the limits however the game goes on.
+      if (players[i].is_object() && players[i].contains(fld::EXTRAS)) {
+        checkSize(players[i][fld::EXTRAS], MAX_SEAT_EXTRAS_VALUES, "extras");
+      }
       r.players.push_back(players[i].get<PlayerRecord>());
     } catch (const RecordError& e) {
       throw RecordError("player " + std::to_string(i) + ": " + e.what());

@@ -21,6 +21,8 @@ inline constexpr std::size_t MAX_SAVE_VALUES = 20'000;
 // No text of a saved game (a key, a colour, a robot level, an avatar, ...)
 // comes near this.
 inline constexpr std::size_t MAX_SAVE_FIELD_BYTES = 256;
+// A seat's `extras` is empty in local games.
+inline constexpr std::size_t MAX_SEAT_EXTRAS_VALUES = 64;
 
 // The stored text of a saved game as JSON. RecordError, without parsing, for
 // a text longer than MAX_SAVE_TEXT_BYTES; RecordError for text that is not
@@ -52,7 +54,8 @@ void to_json(nlohmann::json& j, const GameState& s);
 // Throws RecordError naming what is wrong. Before any field is read: more
 // than MAX_SAVE_VALUES values, or a text (or key) longer than
 // MAX_SAVE_FIELD_BYTES; every list's length is checked before its entries.
-// Then: a missing or mistyped field; fewer than 2 or more than 5 seats, two
+// Then: a missing or mistyped field; a seat's extras of more than
+// MAX_SEAT_EXTRAS_VALUES values; fewer than 2 or more than 5 seats, two
 // seats with one id or one colour, a colour none of SEAT_COLORS, a name that
 // is not UTF-8 or longer than MAX_NICKNAME_CHARS; a turn order that is not
 // every seat once; a device's player (selfID) without a seat or on a robot

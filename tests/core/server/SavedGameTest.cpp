@@ -405,6 +405,9 @@ std::vector<Damage> damages() {
       {"a long text where the game has none", [](json& j) { j["note"] = std::string(1u << 20, 'n'); }},
   };
   const std::vector<Damage> sizes = {
+      // Within the whole record's limit, but extras go into every later save.
+      {"extras holding 100 values",
+       [](json& j) { j[fld::PLAYERS][1][fld::EXTRAS] = json{{"pad", std::vector<int>(99, 0)}}; }},
       {"extras holding a million values", [](json& j) { j[fld::PLAYERS][0][fld::EXTRAS] = json{{"pad", std::vector<int>(1'000'000, 0)}}; }},
       {"a piece's cell holding 100000 feature entries",
        [](json& j) { boardTile(j, 0)["meeple"]["tileIndexes"]["featureData"] = std::vector<int>(100'000, 1); }},
