@@ -194,13 +194,15 @@ void to_json(json& j, const GameState& s) {
 
 void from_json(const json& j, GameState& s) {
   record::requireObject(j, WHERE);
-  checkSize(j, MAX_SAVE_VALUES, WHERE);
+  checkSize(j, MAX_SAVE_VALUES, std::string("the ") + WHERE);
   GameState r;
 
   constexpr auto SEATS = static_cast<std::size_t>(MAX_PLAYERS);
   constexpr auto TILES = static_cast<std::size_t>(TOTAL_TILES);
   const json& players = listField(j, fld::PLAYERS, SEATS);
-  if (players.size() < 2) throw RecordError("the saved game has " + std::to_string(players.size()) + " seats, not 2 to 5");
+  if (players.size() < 2) {
+    throw RecordError("the saved game has " + std::to_string(players.size()) + " seats, not 2 to 5");
+  }
   std::set<int> ids;
   for (std::size_t i = 0; i < players.size(); ++i) {
     try {

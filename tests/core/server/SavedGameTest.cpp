@@ -373,11 +373,14 @@ std::vector<Damage> damages() {
   const std::vector<Damage> colours = {
       {"a colour leading out of the pictures",
        [](json& j) { j[fld::PLAYERS][0][fld::CUSTOM_DATA][fld::COLOR] = "../../../outside"; }},
-      {"a colour the set-up does not offer", [](json& j) { j[fld::PLAYERS][1][fld::CUSTOM_DATA][fld::COLOR] = "orange"; }},
+      {"a colour the set-up does not offer",
+       [](json& j) { j[fld::PLAYERS][1][fld::CUSTOM_DATA][fld::COLOR] = "orange"; }},
       {"a colour in capitals", [](json& j) { j[fld::PLAYERS][1][fld::CUSTOM_DATA][fld::COLOR] = "RED"; }},
       {"an empty colour", [](json& j) { j[fld::PLAYERS][2][fld::CUSTOM_DATA][fld::COLOR] = ""; }},
       {"two seats of one colour",
-       [](json& j) { j[fld::PLAYERS][1][fld::CUSTOM_DATA][fld::COLOR] = j[fld::PLAYERS][0][fld::CUSTOM_DATA][fld::COLOR]; }},
+       [](json& j) {
+         j[fld::PLAYERS][1][fld::CUSTOM_DATA][fld::COLOR] = j[fld::PLAYERS][0][fld::CUSTOM_DATA][fld::COLOR];
+       }},
       {"a game colour leading out of the pictures", [](json& j) { j[fld::PLAYER_COLORS][1] = "../red"; }},
       {"a game colour named twice", [](json& j) { j[fld::PLAYER_COLORS][1] = j[fld::PLAYER_COLORS][0]; }},
       {"six game colours",
@@ -408,7 +411,8 @@ std::vector<Damage> damages() {
       // Within the whole record's limit, but extras go into every later save.
       {"extras holding 100 values",
        [](json& j) { j[fld::PLAYERS][1][fld::EXTRAS] = json{{"pad", std::vector<int>(99, 0)}}; }},
-      {"extras holding a million values", [](json& j) { j[fld::PLAYERS][0][fld::EXTRAS] = json{{"pad", std::vector<int>(1'000'000, 0)}}; }},
+      {"extras holding a million values",
+       [](json& j) { j[fld::PLAYERS][0][fld::EXTRAS] = json{{"pad", std::vector<int>(1'000'000, 0)}}; }},
       {"a piece's cell holding 100000 feature entries",
        [](json& j) { boardTile(j, 0)["meeple"]["tileIndexes"]["featureData"] = std::vector<int>(100'000, 1); }},
       {"a field the game does not write holding a million values",
