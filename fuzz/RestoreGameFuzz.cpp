@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string problem = server.restoreGame(record);
   if (!problem.empty()) {
     if (client.count != 0) CountingClient::fail("a refused record sent commands");
-    if (!server.save().empty() || server.currentTile || server.gameOver()) {
+    if (!server.save().empty() || server.currentTile || server.gameOver() || !server.players.empty() ||
+        !server.places.empty() || !server.tilesBag.empty() || !server.tilesBoard.empty() || server.self) {
       CountingClient::fail("a refused record changed the server");
     }
     return 0;

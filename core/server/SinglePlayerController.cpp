@@ -393,8 +393,7 @@ std::string SinglePlayerController::restoreGame(const json& recordJson) {
   // Everything read: take it over.
   robotLevels = s.robotLevels;
   players = s.players;
-  self.reset();
-  if (playerById(s.selfID)) self = s.selfID;
+  self = s.selfID;
   currentPlayerID = s.currentPlayerID;
   isPassToPlayer = s.isPassToPlayer;
   numFarmers = s.numFarmers;
@@ -418,23 +417,19 @@ std::string SinglePlayerController::restoreGame(const json& recordJson) {
 
   json colors = json::array();
   for (const auto& p : players) colors.push_back(json{{fld::PLAYER_ID, p.id}, {fld::COLOR, p.customData.color}});
-  const int selfId = self.value_or(s.selfID);
+  const int selfId = *self;
   sendTo(selfId, cmd::START, json{{fld::TIME_TO_THINK, s.timeToThink},
                                   {fld::PLACES, places},
                                   {fld::PLAYER_COLORS, colors},
                                   {fld::NUM_FARMERS, numFarmers},
                                   {fld::NUM_TRACTORS, numTractors},
                                   {fld::START_TILE_INDEX, startTileIndex}});
-  if (!getPlrData(currentPlayerID)) {
-    // No such seat: the table shows its players and start tile, and no turn.
-    currentTile = nullptr;
-    gameOver_ = true;
-    return "";
-  }
   json boardList = json::array();
   for (const auto& t : tilesBoard.tiles()) boardList.push_back(t->getSerializableTile());
   sendTo(selfId, cmd::RESTORE_GAME, json{{fld::BOARD, boardList}});
   sendToParticipants(cmd::UPDATE_SCORES, json{{fld::SCORES, scoreTable()}, {fld::TIMEOUT, 0}});
+  // "start" gave the table a new game's supplies; these are the saved ones.
+  sendToParticipants(cmd::UPDATE_MEEPLES, json{{fld::MEEPLES, meepleCounts()}, {fld::TIMEOUT, 0}});
   if (!currentTile) {
     finishGame();
     return "";

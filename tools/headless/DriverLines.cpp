@@ -1,8 +1,7 @@
 #include "DriverLines.h"
 
-#include <array>
-
 #include "model/serialization/RecordError.h"
+#include "server/PlayerRecord.h"
 #include "server/SinglePlayerServer.h"
 #include "text/Texts.h"
 
@@ -30,6 +29,17 @@ std::vector<std::string> readTexts(const json& line, const char* name) {
   return out;
 }
 
+std::vector<std::string> readNames(const json& line) {
+  std::vector<std::string> names = readTexts(line, "names");
+  for (const auto& n : names) {
+    const auto chars = utf8Chars(n);
+    if (!chars || *chars > MAX_NICKNAME_CHARS) {
+      throw RecordError("a name has more than " + std::to_string(MAX_NICKNAME_CHARS) + " characters");
+    }
+  }
+  return names;
+}
+
 std::vector<std::string> readLevels(const json& line, std::size_t count) {
   std::vector<std::string> levels = readTexts(line, "levels");
   for (const auto& l : levels) {
@@ -43,8 +53,7 @@ std::vector<std::string> readLevels(const json& line, std::size_t count) {
 }
 
 std::vector<std::string> seatColors(int players) {
-  static const std::array<const char*, 5> COLORS = {"blue", "red", "green", "purple", "yellow"};
-  return std::vector<std::string>(COLORS.begin(), COLORS.begin() + players);
+  return std::vector<std::string>(SEAT_COLORS.begin(), SEAT_COLORS.begin() + players);
 }
 
 std::vector<std::string> seatNames(bool pass, int players, const std::vector<std::string>& names) {

@@ -12,6 +12,9 @@ namespace tessaland::headless {
 std::uint64_t readSeed(const nlohmann::json& line);
 // An optional list of texts.
 std::vector<std::string> readTexts(const nlohmann::json& line, const char* name);
+// The line's optional "names", each no longer than the set-up's name fields
+// allow, so that every game the driver starts saves as a record that resumes.
+std::vector<std::string> readNames(const nlohmann::json& line);
 // `count` robot levels from the line's "levels" ("easy", "medium" or "hard"),
 // "medium" for those it does not name, as the set-up screen starts.
 std::vector<std::string> readLevels(const nlohmann::json& line, std::size_t count);

@@ -129,7 +129,7 @@ void HeadlessDriver::cmdNew(const json& j) {
   const int players = record::intFieldIn(j, "players", "new", 2, 5);
   const std::uint64_t seed = headless::readSeed(j);
 
-  const std::vector<std::string> names = headless::readTexts(j, "names");
+  const std::vector<std::string> names = headless::readNames(j);
   if (names.size() > static_cast<std::size_t>(players)) throw RecordError("more names than seats");
   // Robot levels by seat from the second on.
   const std::vector<std::string> levels =
@@ -156,7 +156,7 @@ void HeadlessDriver::cmdRestore(const json& j) {
   if (it == j.end()) throw RecordError("missing field restore.save");
   json record = *it;
   if (record.is_string()) {
-    record = record::parseRecordText(record.get<std::string>());
+    record = parseSavedGameText(record.get<std::string>());
   }
   record::requireObject(record, "restore.save");
   const std::uint64_t seed = headless::readSeed(j);

@@ -42,6 +42,16 @@ json scoresOf(const std::vector<PlayerRecord>& players) {
   return list;
 }
 
+json meeplesOf(const std::vector<PlayerRecord>& players) {
+  json list = json::array();
+  for (const auto& p : players) {
+    list.push_back(json{{fld::PLAYER_ID, p.id},
+                        {fld::NUM_FARMERS, p.customData.numFarmers},
+                        {fld::NUM_TRACTORS, p.customData.numTractors}});
+  }
+  return list;
+}
+
 struct SaveCase {
   int players;
   int turns;  // played before saving
@@ -76,7 +86,8 @@ TEST_P(SaveAndResume, ResumedGameIsTheSavedGame) {
   // turn it was.
   const auto sent = resumed->since(0);
   ASSERT_EQ(namesOf(sent), (std::vector<std::string>{cmd::PLAYERS_INFO, PASS_TO, cmd::START, cmd::RESTORE_GAME,
-                                                       cmd::UPDATE_SCORES, PASS_TO, cmd::CURRENT_PLAYER_TURN}));
+                                                       cmd::UPDATE_SCORES, cmd::UPDATE_MEEPLES, PASS_TO,
+                                                       cmd::CURRENT_PLAYER_TURN}));
   EXPECT_EQ(sent[0].data, (json{{fld::PLAYERS_INFO, saved.players}}));
   EXPECT_EQ(sent[1].data, saved.currentPlayerID);
   json colors = json::array();
@@ -89,8 +100,10 @@ TEST_P(SaveAndResume, ResumedGameIsTheSavedGame) {
                                 {fld::START_TILE_INDEX, saved.startTileIndex}}));
   EXPECT_EQ(sent[3].data, (json{{fld::BOARD, saved.tilesBoard}}));
   EXPECT_EQ(sent[4].data, (json{{fld::SCORES, scoresOf(saved.players)}, {fld::TIMEOUT, 0}}));
-  EXPECT_EQ(sent[5].data, saved.currentPlayerID);
-  EXPECT_EQ(sent[6].data, (json{{fld::CURRENT_PLAYER_ID, saved.currentPlayerID},
+  // The panels start from the saved supplies, not from a new game's.
+  EXPECT_EQ(sent[5].data, (json{{fld::MEEPLES, meeplesOf(saved.players)}, {fld::TIMEOUT, 0}}));
+  EXPECT_EQ(sent[6].data, saved.currentPlayerID);
+  EXPECT_EQ(sent[7].data, (json{{fld::CURRENT_PLAYER_ID, saved.currentPlayerID},
                                 {fld::NUM_TILES, saved.tilesBag.size()},
                                 {fld::TIMEOUT, SinglePlayerController::RESUME_TURN_DELAY_MS},
                                 {fld::TIME, 45},
@@ -128,17 +141,6 @@ TEST(ResumeVariants, WithoutDrawnTileTheBagsFirstFittingTileIsDrawn) {
   EXPECT_EQ(t->game().currentTile->id, drawnAtStart);
   EXPECT_EQ(t->game().tilesBag.size(), s.tilesBag.size() - 1);
   EXPECT_EQ(t->since(0).back().data[fld::PIC_ID], t->game().currentTile->picID);
-}
-
-TEST(ResumeVariants, CurrentPlayerWithoutSeatShowsTheTableButNoTurn) {
-  GameState s = freshPassRecord(3);
-  s.currentPlayerID = 12;
-  auto t = serverForRecord(s, 1);
-  ASSERT_EQ(t->game().restoreGame(json(s)), "");
-  EXPECT_EQ(namesOf(t->since(0)), (std::vector<std::string>{cmd::PLAYERS_INFO, PASS_TO, cmd::START}));
-  const std::size_t m = t->mark();
-  t->game().handleCommand(12, cmd::PLACE_TILE_REQUEST, requestOf(Move{0, 1, 0}));
-  EXPECT_EQ(t->since(m).at(0).data, (json{{fld::ERROR_CODE, SinglePlayerController::ERRCODE_NOT_YOUR_TURN}}));
 }
 
 // Records a game could not have written, which the reader takes: whatever it
@@ -266,6 +268,7 @@ TEST_F(UnfittingTiles, NothingFitsEndsTheGameWithTilesInTheBag) {
 struct Damage {
   std::string what;
   std::function<void(json&)> apply;
+  bool solo = false;  // damages a solo game's record (else a pass-to-player game's)
 };
 
 void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
@@ -338,6 +341,103 @@ std::vector<Damage> damages() {
       {"a score of 1e300", [](json& j) { j[fld::PLAYERS][0][fld::CUSTOM_DATA][fld::SCORE] = 1e300; }},
       {"selfID past the integers", [](json& j) { j[fld::SELF_ID] = 4294967296LL; }},
   };
+  const std::vector<Damage> seats = {
+      {"no seats",
+       [](json& j) {
+         j[fld::PLAYERS] = json::array();
+         j[fld::PLACES] = json::array();
+       }},
+      {"one seat",
+       [](json& j) {
+         j[fld::PLAYERS] = json::array({j[fld::PLAYERS][0]});
+         j[fld::PLACES] = json::array({j[fld::PLAYERS][0][fld::ID]});
+         j[fld::SELF_ID] = j[fld::PLAYERS][0][fld::ID];
+         j[fld::CURRENT_PLAYER_ID] = j[fld::PLAYERS][0][fld::ID];
+       }},
+      {"a turn order naming a seat twice", [](json& j) { j[fld::PLACES].push_back(j[fld::PLACES][0]); }},
+      {"a turn order of 30000 entries",
+       [](json& j) {
+         const json seats = j[fld::PLACES];
+         for (std::size_t i = 0; i < 30000; ++i) j[fld::PLACES].push_back(seats[i % seats.size()]);
+       }},
+      {"a turn order without the last seat", [](json& j) { j[fld::PLACES].erase(j[fld::PLACES].size() - 1); }},
+      {"a turn order that is empty", [](json& j) { j[fld::PLACES] = json::array(); }},
+      {"selfID naming no seat", [](json& j) { j[fld::SELF_ID] = 12; }},
+      {"an unknown current player", [](json& j) { j[fld::CURRENT_PLAYER_ID] = 12; }},
+      {"a first order of 30000 entries",
+       [](json& j) { j[fld::RANDOM_PLAYERS_ORDER] = std::vector<int>(30000, 9); }},
+      {"selfID a robot seat of a solo game", [](json& j) { j[fld::SELF_ID] = -1; }, true},
+      {"selfID naming no seat of a solo game", [](json& j) { j[fld::SELF_ID] = 10; }, true},
+      {"an unknown current player of a solo game", [](json& j) { j[fld::CURRENT_PLAYER_ID] = -3; }, true},
+  };
+  const std::vector<Damage> colours = {
+      {"a colour leading out of the pictures",
+       [](json& j) { j[fld::PLAYERS][0][fld::CUSTOM_DATA][fld::COLOR] = "../../../outside"; }},
+      {"a colour the set-up does not offer",
+       [](json& j) { j[fld::PLAYERS][1][fld::CUSTOM_DATA][fld::COLOR] = "orange"; }},
+      {"a colour in capitals", [](json& j) { j[fld::PLAYERS][1][fld::CUSTOM_DATA][fld::COLOR] = "RED"; }},
+      {"an empty colour", [](json& j) { j[fld::PLAYERS][2][fld::CUSTOM_DATA][fld::COLOR] = ""; }},
+      {"two seats of one colour",
+       [](json& j) {
+         j[fld::PLAYERS][1][fld::CUSTOM_DATA][fld::COLOR] = j[fld::PLAYERS][0][fld::CUSTOM_DATA][fld::COLOR];
+       }},
+      {"a game colour leading out of the pictures", [](json& j) { j[fld::PLAYER_COLORS][1] = "../red"; }},
+      {"a game colour named twice", [](json& j) { j[fld::PLAYER_COLORS][1] = j[fld::PLAYER_COLORS][0]; }},
+      {"six game colours",
+       [](json& j) { j[fld::PLAYER_COLORS] = {"blue", "red", "green", "purple", "yellow", "blue"}; }},
+      {"a robot's colour leading out of the pictures",
+       [](json& j) { j[fld::PLAYERS][1][fld::CUSTOM_DATA][fld::COLOR] = "../red"; }, true},
+  };
+  const std::vector<Damage> texts = {
+      {"a name of 15 letters", [](json& j) { j[fld::PLAYERS][0][fld::NICKNAME] = "Abcdefghijklmno"; }},
+      {"a name of 15 Cyrillic letters",
+       [](json& j) { j[fld::PLAYERS][1][fld::NICKNAME] = "Абвгдежзийклмно"; }},
+      {"a name that is not UTF-8", [](json& j) { j[fld::PLAYERS][0][fld::NICKNAME] = "\xff\xfe" "Ann"; }},
+      {"a name of 10 MB", [](json& j) { j[fld::PLAYERS][0][fld::NICKNAME] = std::string(10u << 20, 'x'); }},
+      {"an avatar of 300 letters", [](json& j) { j[fld::PLAYERS][0][fld::AVATAR] = std::string(300, 'a'); }},
+      {"a gender of 1 MB", [](json& j) { j[fld::PLAYERS][2][fld::GENDER] = std::string(1u << 20, 'm'); }},
+      {"a client of 300 letters", [](json& j) { j[fld::PLAYERS][1][fld::CLIENT] = std::string(300, 'c'); }},
+      {"an external id of 1 MB", [](json& j) { j[fld::PLAYERS][1][fld::EXTERNAL_ID] = std::string(1u << 20, '1'); }},
+      {"extras holding a long text",
+       [](json& j) { j[fld::PLAYERS][0][fld::EXTRAS] = json{{"note", std::string(1000, 'x')}}; }},
+      {"extras with a long key", [](json& j) { j[fld::PLAYERS][0][fld::EXTRAS] = json{{std::string(1000, 'k'), 1}}; }},
+      {"a game type of 1 MB", [](json& j) { j[fld::GAME_TYPE] = std::string(1u << 20, 's'); }},
+      {"a robot level of 1000 letters",
+       [](json& j) { j[fld::PLAYERS][1][fld::CUSTOM_DATA][fld::ROBOT_LEVEL] = std::string(1000, 'h'); }, true},
+      {"a game robot level of 1000 letters", [](json& j) { j[fld::ROBOT_LEVELS][0] = std::string(1000, 'h'); }, true},
+      {"a long text where the game has none", [](json& j) { j["note"] = std::string(1u << 20, 'n'); }},
+  };
+  const std::vector<Damage> sizes = {
+      // Within the whole record's limit, but extras go into every later save.
+      {"extras holding 100 values",
+       [](json& j) { j[fld::PLAYERS][1][fld::EXTRAS] = json{{"pad", std::vector<int>(99, 0)}}; }},
+      {"extras holding a million values",
+       [](json& j) { j[fld::PLAYERS][0][fld::EXTRAS] = json{{"pad", std::vector<int>(1'000'000, 0)}}; }},
+      {"a piece's cell holding 100000 feature entries",
+       [](json& j) { boardTile(j, 0)["meeple"]["tileIndexes"]["featureData"] = std::vector<int>(100'000, 1); }},
+      {"a field the game does not write holding a million values",
+       [](json& j) { j["pad"] = std::vector<int>(1'000'000, 0); }},
+      {"60000 seats",
+       [](json& j) {
+         json seats = json::array();
+         for (int id = 0; id < 60000; ++id) {
+           json p = j[fld::PLAYERS][0];
+           p[fld::ID] = 100 + id;
+           seats.push_back(p);
+         }
+         j[fld::PLAYERS] = seats;
+       }},
+      {"six robot levels", [](json& j) { j[fld::ROBOT_LEVELS] = std::vector<std::string>(6, "easy"); }, true},
+      {"a bag of 83 tiles",
+       [](json& j) {
+         for (int id = 0; j[fld::TILES_BAG].size() < 83; ++id) {
+           json t = j[fld::TILES_BAG][0];
+           t["id"] = 1000 + id;
+           j[fld::TILES_BAG].push_back(t);
+         }
+       }},
+  };
+  for (const auto* group : {&seats, &colours, &texts, &sizes}) d.insert(d.end(), group->begin(), group->end());
   // Every field the resume needs.
   for (const char* key : {fld::PLAYERS, fld::SELF_ID, fld::CURRENT_PLAYER_INDEX, fld::PLACES, fld::CURRENT_PLAYER_ID,
                           fld::IS_PASS_TO_PLAYER, fld::GAME_TYPE, fld::TILES_BAG, fld::TILES_BOARD,
@@ -384,20 +484,29 @@ const json& sampleRecord() {
   return record;
 }
 
+// A record of a real solo game: person 9 against robots -1 and -2.
+const json& soloSampleRecord() {
+  static const json record = json(freshSoloRecord(3, 21));
+  return record;
+}
+
 class DamagedRecord : public ::testing::TestWithParam<Damage> {};
 
-TEST(DamagedRecordBase, TheUndamagedRecordResumes) {
+TEST(DamagedRecordBase, TheUndamagedRecordsResume) {
   const GameState s = sampleRecord().get<GameState>();
   ASSERT_TRUE(s.tilesBoard[0].meeple);
-  auto t = serverForRecord(s, 1);
-  EXPECT_EQ(t->game().restoreGame(sampleRecord()), "");
-  EXPECT_FALSE(t->since(0).empty());
+  for (const json* record : {&sampleRecord(), &soloSampleRecord()}) {
+    auto t = serverForRecord(record->get<GameState>(), 1);
+    EXPECT_EQ(t->game().restoreGame(*record), "");
+    EXPECT_FALSE(t->since(0).empty());
+  }
 }
 
 TEST_P(DamagedRecord, IsRefusedWithNothingSentAndNothingStarted) {
-  json record = sampleRecord();
+  const json& base = GetParam().solo ? soloSampleRecord() : sampleRecord();
+  json record = base;
   GetParam().apply(record);
-  auto t = serverForRecord(sampleRecord().get<GameState>(), 1);
+  auto t = serverForRecord(base.get<GameState>(), 1);
   SinglePlayerController& g = t->game();
 
   const std::string problem = g.restoreGame(record);
@@ -414,6 +523,26 @@ TEST_P(DamagedRecord, IsRefusedWithNothingSentAndNothingStarted) {
   g.handleCommand(9, cmd::PLACE_TILE_REQUEST, requestOf(Move{0, 1, 0}));
   ASSERT_EQ(t->since(0).size(), 1u);
   EXPECT_EQ(t->since(0)[0].data, (json{{fld::ERROR_CODE, SinglePlayerController::ERRCODE_NOT_YOUR_TURN}}));
+}
+
+// A list longer than any game writes is refused by its length before its
+// entries are read: here the entries past the limit are unreadable, and the
+// refusal must name the length.
+TEST(DamagedRecordLists, AreRefusedByTheirLengthBeforeTheirEntriesAreRead) {
+  const json& base = soloSampleRecord();
+  for (const char* key : {fld::PLAYERS, fld::PLACES, fld::RANDOM_PLAYERS_ORDER, fld::TILES_BAG, fld::TILES_BOARD,
+                          fld::PLAYER_COLORS, fld::ROBOT_LEVELS}) {
+    SCOPED_TRACE(key);
+    json record = base;
+    json& list = record[key];
+    const json first = list.empty() ? json("easy") : list[0];
+    while (list.size() < 99) list.push_back(first);
+    list.push_back(json{{"unreadable", true}});
+    auto t = serverForRecord(base.get<GameState>(), 1);
+    const std::string problem = t->game().restoreGame(record);
+    EXPECT_NE(problem.find("100"), std::string::npos) << problem;
+    EXPECT_TRUE(t->since(0).empty());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hostile, DamagedRecord, ::testing::ValuesIn(damages()),

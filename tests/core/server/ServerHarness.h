@@ -26,8 +26,6 @@ using nlohmann::json;
 // Hand-overs are logged in line with the commands under this name.
 inline constexpr const char* PASS_TO = "passTo";
 
-inline const std::vector<std::string> SEAT_COLORS = {"blue", "red", "green", "purple", "yellow"};
-
 struct Sent {
   std::string name;
   json data;
@@ -191,6 +189,22 @@ inline TileServerSerialize tileRecord(int pic, int id, std::optional<Cell> cell 
 inline GameState freshPassRecord(int players, std::uint64_t seed = 1) {
   auto t = newPassGame(players, seed);
   return *t->server->saveState();
+}
+
+// The record of a fresh solo game: person 9 against robots -1, -2, ...
+inline GameState freshSoloRecord(int players, std::uint64_t seed = 1) {
+  SinglePlayerServer::playerNames.clear();
+  const auto levels = SinglePlayerServer::robotLevels;
+  SinglePlayerServer::robotLevels.assign(static_cast<std::size_t>(players - 1), "medium");
+  Table t(seed);
+  const std::vector<std::string> colors(SEAT_COLORS.begin(), SEAT_COLORS.begin() + players);
+  t.server = std::make_unique<SinglePlayerController>(t.clock, t.random, false, &t.client, players, 4, 3,
+                                                      SinglePlayerServer::GAME_TYPE_STANDARD, colors);
+  t.server->startGame();
+  // Saved while the set-up's levels stand, as the table saves.
+  GameState s = *t.server->saveState();
+  SinglePlayerServer::robotLevels = levels;
+  return s;
 }
 
 }  // namespace tessaland::harness

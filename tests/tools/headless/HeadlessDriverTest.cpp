@@ -15,6 +15,7 @@
 #include "rules/PieceRules.h"
 #include "rules/Placement.h"
 #include "server/CommandNames.h"
+#include "server/GameState.h"
 #include "util/CUtils.h"
 
 namespace tessaland {
@@ -186,6 +187,10 @@ std::vector<BadLine> badLines() {
       {"new seed a fraction", R"({"cmd":"new","mode":"pass","players":3,"seed":1.5})"},
       {"new names not a list", R"({"cmd":"new","mode":"pass","players":3,"names":"Ann"})"},
       {"new names holding a number", R"({"cmd":"new","mode":"pass","players":2,"names":["Ann",3]})"},
+      // The set-up's limit; a longer name would make a save that cannot be resumed.
+      {"new with a name of 15 letters", R"({"cmd":"new","mode":"solo","players":2,"names":["Abcdefghijklmno"]})"},
+      {"new with a name that is 1 MB",
+       R"({"cmd":"new","mode":"pass","players":2,"names":["Ann",")" + std::string(1u << 20, 'x') + R"("]})"},
       {"send before new", R"({"cmd":"send","from":9,"name":"get_bag_tiles","data":{}})", Answer::ERROR, false},
       {"advance before new", R"({"cmd":"advance","ms":10})", Answer::ERROR, false},
       {"run before new", R"({"cmd":"run"})", Answer::ERROR, false},
@@ -249,9 +254,18 @@ std::vector<BadLine> badRestores() {
   twoOnACell[fld::TILES_BAG][0]["indexes"] = record[fld::TILES_BOARD][0]["indexes"];
   json seed = json::parse(restoreOf(record));
   seed["seed"] = "seven";
+  json repeatedPlaces = record;
+  for (int i = 0; i < 30000; ++i) repeatedPlaces[fld::PLACES].push_back(record[fld::PLACES][i % 3]);
+  json robotSelf = record;
+  robotSelf[fld::SELF_ID] = -1;
+  // A real save padded past the size the driver reads.
+  const std::string padded = record.dump() + std::string(MAX_SAVE_TEXT_BYTES, ' ');
   return {
       {"restore a record with a bag tile on the board", restoreOf(twoOnACell)},
       {"restore with a seed that is a text", seed.dump()},
+      {"restore a record whose turn order repeats", restoreOf(repeatedPlaces)},
+      {"restore a record whose device is no seat", restoreOf(robotSelf)},
+      {"restore a saved text past the size limit", restoreOf(json(padded))},
   };
 }
 
@@ -426,8 +440,17 @@ TEST(HeadlessDriver, SaveAndRestoreRoundTrip) {
       names.push_back(j.contains("passTo") ? "passTo" : j["name"].get<std::string>());
     }
     EXPECT_EQ(names, (std::vector<std::string>{cmd::PLAYERS_INFO, "passTo", cmd::START, cmd::RESTORE_GAME,
-                                               cmd::UPDATE_SCORES, "passTo", cmd::CURRENT_PLAYER_TURN}));
+                                               cmd::UPDATE_SCORES, cmd::UPDATE_MEEPLES, "passTo",
+                                               cmd::CURRENT_PLAYER_TURN}));
     EXPECT_EQ(lastHandOver(resumed), holder);
+    // The supplies as saved, not a new game's.
+    json meeples = json::array();
+    for (const auto& p : record[fld::PLAYERS]) {
+      meeples.push_back(json{{fld::PLAYER_ID, p[fld::ID]},
+                             {fld::NUM_FARMERS, p[fld::CUSTOM_DATA][fld::NUM_FARMERS]},
+                             {fld::NUM_TRACTORS, p[fld::CUSTOM_DATA][fld::NUM_TRACTORS]}});
+    }
+    EXPECT_EQ(parsed(resumed[5])["data"], (json{{fld::MEEPLES, meeples}, {fld::TIMEOUT, 0}}));
 
     const auto again = b.feed(R"({"cmd":"save"})");
     ASSERT_EQ(again.size(), 1u);
