@@ -4,6 +4,7 @@
 
 #include "screens/MenuArt.h"
 #include "screens/RobotLevelControl.h"
+#include "server/PlayerRecord.h"
 #include "shell/Game.h"
 #include "widgets/Checkbox.h"
 #include "widgets/TextInput.h"
@@ -22,7 +23,8 @@ constexpr double SEATS_TOP = 190;
 constexpr RectF NAME_BOX{22, 208, 176, 42};
 constexpr double TICK_SIZE = 64;
 constexpr double LEVEL_TOP = SEATS_TOP + SEAT_H + 16;
-constexpr std::size_t NAME_MAX_LENGTH = 14;
+// A saved game refuses longer names, so the field must not allow them.
+constexpr std::size_t NAME_MAX_LENGTH = MAX_NICKNAME_CHARS;
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <exception>
 #include <utility>
 
-#include "model/serialization/RecordReader.h"
 #include "platform/App.h"
 #include "screens/IntroView.h"
 #include "screens/SoloView.h"
@@ -115,7 +114,7 @@ void MultiplayerGame::restoreLocal(bool passToPlayer) {
   GameState state;
   std::string problem;
   try {
-    record = record::parseRecordText(text);
+    record = parseSavedGameText(text);
     state = record.get<GameState>();
   } catch (const std::exception& e) {
     problem = e.what();
