@@ -32,7 +32,8 @@ namespace {
 constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 
 std::optional<std::string> readOwnPrivateFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  // Non-blocking: a pipe put in its place must not hold the app up.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> result;
   struct stat info {};
