@@ -52,11 +52,12 @@ std::optional<std::string> DisplayCheck::problem(bool headless) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
       const char* current = SDL_GetCurrentVideoDriver();
       driver = current != nullptr ? current : "";
-      // The app starts SDL afresh, with its own hints.
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
   }
+  // Left running for the app, whose own start of SDL then finds the display
+  // open: connecting twice would cost tens of milliseconds.
   if (!driver.empty() && !showsNothing(driver)) return std::nullopt;
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 
   std::string line = "no display: set DISPLAY or run with --headless";
   const char* display = std::getenv("DISPLAY");

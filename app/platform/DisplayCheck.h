@@ -15,7 +15,9 @@ class DisplayCheck {
 
   // None when a window can be shown, in headless runs, and when
   // SDL_VIDEODRIVER names a driver (whoever set it chose it); otherwise the
-  // one line to print, without the program's name.
+  // one line to print, without the program's name. When a window can be
+  // shown, SDL's video is left initialised for the App, which takes it over
+  // (SDL counts the starts, and the App's SDL_Quit ends both).
   static std::optional<std::string> problem(bool headless);
 
   // Drivers that run but show nothing.

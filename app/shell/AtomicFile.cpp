@@ -72,8 +72,17 @@ void syncFolder(const fs::path& folder) {
 
 AtomicFile::ReadResult AtomicFile::read(const fs::path& path, std::size_t maxBytes, Links links) {
   ReadResult result;
-  // Non-blocking, so that a pipe with no writer does not hold the app up; it
-  // changes nothing for the regular files that are read.
+  // Opening a device can do things of its own (a modem hangs up, a tape
+  // rewinds): only a regular file is opened. The check is made again on
+  // what was opened, as the path may change in between.
+  struct stat seen {};
+  const int looked = links == Links::Follow ? ::stat(path.c_str(), &seen) : ::lstat(path.c_str(), &seen);
+  if (looked == 0 && !S_ISREG(seen.st_mode)) {
+    result.status = ReadStatus::NotAFile;
+    return result;
+  }
+  // Non-blocking, so that a pipe put there after the check does not hold
+  // the app up; it changes nothing for a regular file.
   int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   if (links == Links::Refuse) flags |= O_NOFOLLOW;
   Descriptor file(::open(path.c_str(), flags));

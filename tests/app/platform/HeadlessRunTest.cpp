@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -162,11 +163,15 @@ Outcome runProgram(const TempDir& dir, const std::string& env, const std::string
 std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
 
 TEST(HeadlessRunTest, WithoutADisplayTheWindowedAppSaysSoInOneLineAndStops) {
-  for (const char* display : {"-u DISPLAY", "DISPLAY=:97"}) {
-    SCOPED_TRACE(display);
+  // env takes the unsettings before the settings.
+  for (const auto& [unset, set] : {std::pair<std::string, std::string>{"-u DISPLAY", ""}, {"", "DISPLAY=:97"}}) {
+    SCOPED_TRACE(unset + set);
     TempDir dir;
     const auto started = std::chrono::steady_clock::now();
-    const Outcome r = runProgram(dir, std::string("-u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + display,
+    // An empty runtime folder: no desktop's Wayland socket is found there.
+    const Outcome r = runProgram(dir,
+                                 unset + " -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + quoted(dir.path) +
+                                     " " + set,
                                  "--data-dir " + quoted(dir.path / "data"));
     const auto took = std::chrono::steady_clock::now() - started;
     EXPECT_EQ(r.status, 1) << r.errors;
