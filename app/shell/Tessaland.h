@@ -61,10 +61,12 @@ class Tessaland {
 
   // Texts of the alerts raised at start (English keys of the texts).
   static constexpr const char* NOTICE_TITLE = "Warning";
-  static constexpr const char* SETTINGS_NOT_READ = "Your settings could not be read. The game starts with the default settings.";
+  static constexpr const char* SETTINGS_NOT_READ =
+      "Your settings could not be read. The game starts with the default settings.";
   static constexpr const char* SETTINGS_NOT_SAVED = "Your game and settings cannot be saved on this device.";
   static constexpr const char* CRASH_TITLE = "Report a bug";
-  static constexpr const char* CRASH_QUESTION = "The game closed unexpectedly last time. Send a report to help us fix it?";
+  static constexpr const char* CRASH_QUESTION =
+      "The game closed unexpectedly last time. Send a report to help us fix it?";
 
   // Puts Game on the GPU layer, which opens firstView (the splash when not
   // given). Later calls do nothing.

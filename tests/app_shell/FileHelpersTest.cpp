@@ -129,7 +129,8 @@ TEST(AtomicFileTest, ReadTellsWhyAFileCannotBeRead) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
     AtomicFile::ReadResult result;
     // A pipe with no writer must not hold the reader up.
-    ASSERT_TRUE(finishesPromptly([&] { result = AtomicFile::read(folder / c.name, c.limit, c.links); }, folder / "fifo"));
+    const auto read = [&] { result = AtomicFile::read(folder / c.name, c.limit, c.links); };
+    ASSERT_TRUE(finishesPromptly(read, folder / "fifo"));
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.contents, c.contents);
   }
