@@ -5,12 +5,17 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/App.h"
 #include "platform/CommandLine.h"
+#include "platform/DisplayCheck.h"
 #include "platform/ScriptRunner.h"
+#include "shell/DataFolder.h"
 #include "shell/Tessaland.h"
 #ifdef TESSALAND_HAS_TABLE
 #include "net/BugReport.h"
@@ -22,7 +27,7 @@
 using namespace tessaland;
 
 int main(int argc, char* argv[]) {
-  const CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  CommandLine cl = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (cl.help) {
     std::fputs(commandLineUsage(), stdout);
     return 0;
@@ -31,23 +36,38 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "tessaland: %s\n%s", cl.error.c_str(), commandLineUsage());
     return 2;
   }
+  if (const auto problem = DisplayCheck::problem(cl.options.headless)) {
+    std::fprintf(stderr, "tessaland: %s\n", problem->c_str());
+    return 1;
+  }
+  std::optional<std::filesystem::path> dataDir;
+  if (!cl.options.dataDir.empty()) dataDir = cl.options.dataDir;
+  cl.options.dataDir = DataFolder::resolve(dataDir);
+
+  // A failure before the shell is up (no window, no renderer) is a plain
+  // error. From the shell on, an exception that reaches this far is a
+  // crash: nothing here catches it, so std::terminate runs the crash
+  // reporter where it was thrown, and the next start asks about it.
+  std::unique_ptr<App> app;
   try {
-#ifdef TESSALAND_HAS_TABLE
-    SoloView::tableView = viewClass<GameTableView>();
-#endif
-    App app(cl.options);
-    Tessaland tessaland(app);  // keeps the screen awake itself
-#ifdef TESSALAND_HAS_TABLE
-    // One web client for the whole run: a report still on its way outlives the table that sent it.
-    HttpClient web(app);
-    GameTableView::webClient = &web;
-    if (!cl.options.headless) BugReport::sendPendingCrashReport(web);
-#endif
-    app.setFirstScreen([&tessaland](App&) { tessaland.start(); });
-    if (cl.options.headless) return ScriptRunner(app, cl.outDir).runFile(cl.script);
-    return app.run();
+    app = std::make_unique<App>(cl.options);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tessaland: %s\n", e.what());
     return 1;
   }
+#ifdef TESSALAND_HAS_TABLE
+  SoloView::tableView = viewClass<GameTableView>();
+  // One web client for the whole run: a report still on its way outlives the table that sent it.
+  HttpClient web(*app);
+  GameTableView::webClient = &web;
+  Tessaland::sendCrashReport = [&web](const CrashReport::Report& report) { BugReport::sendCrashReport(web, report); };
+#endif
+  Tessaland tessaland(*app);  // keeps the screen awake itself
+  const bool crashTest = cl.crashTest;
+  app->setFirstScreen([&tessaland, crashTest](App& running) {
+    tessaland.start();
+    if (crashTest) running.scheduler().setTimeout(0, [] { throw std::runtime_error("crash test"); });
+  });
+  if (cl.options.headless) return ScriptRunner(*app, cl.outDir).runFile(cl.script);
+  return app->run();
 }

@@ -56,11 +56,8 @@ bool BugReport::send(App& app, HttpClient& client, const std::string& text, cons
   return true;
 }
 
-bool BugReport::sendPendingCrashReport(HttpClient& client) {
-  const std::optional<CrashReport::Report> report = CrashReport::takePending();
-  if (!report) return false;
-  client.post(gameErrorUrl(), crashFields(*report));
-  return true;
+void BugReport::sendCrashReport(HttpClient& client, const CrashReport::Report& report) {
+  client.post(gameErrorUrl(), crashFields(report));
 }
 
 }  // namespace tessaland

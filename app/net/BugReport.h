@@ -37,9 +37,9 @@ class BugReport {
   // the player's text, posted to the web service of the current Config
   // without waiting. False when the text was dropped and nothing was sent.
   static bool send(App& app, HttpClient& client, const std::string& text, const ReportSession& session);
-  // Posts the report the last run left (CrashReport::takePending), once.
-  // False when there was none.
-  static bool sendPendingCrashReport(HttpClient& client);
+  // Posts a report a crashed run left (CrashReport::takePending) to the web
+  // service of the current Config without waiting.
+  static void sendCrashReport(HttpClient& client, const CrashReport::Report& report);
 
   // The picture the bug report carries: the app's GPU layer (the table)
   // drawn at the design size, as PNG; when the renderer cannot draw into a

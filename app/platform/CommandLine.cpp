@@ -22,7 +22,8 @@ bool parseSize(const std::string& text, int& w, int& h) {
 const char* commandLineUsage() {
   return "usage: tessaland [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N] [--timing]\n"
          "       tessaland --headless --script FILE --out DIR [--size WxH] [--data-dir DIR]\n"
-         "                 [--assets DIR] [--seed N] [--draw-frames] [--timing]\n";
+         "                 [--assets DIR] [--seed N] [--draw-frames] [--timing]\n"
+         "--crash-test ends either run with an uncaught exception, to try the crash report.\n";
 }
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
@@ -45,6 +46,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.options.headless = true;
     } else if (a == "--draw-frames") {
       cl.options.drawFrames = true;
+    } else if (a == "--crash-test") {
+      cl.crashTest = true;
     } else if (a == "--timing") {
       cl.options.timing = true;
     } else if (a == "--script") {

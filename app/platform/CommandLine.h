@@ -3,6 +3,8 @@
 //   tessaland [--size WxH] [--data-dir DIR] [--assets DIR] [--seed N] [--timing]
 //   tessaland --headless --script FILE --out DIR [--size WxH] [--data-dir DIR]
 //             [--seed N] [--draw-frames] [--timing]
+// and, in either mode, --crash-test: an uncaught exception once the first
+// screen shows, to try the crash report from end to end.
 
 #include <filesystem>
 #include <string>
@@ -17,6 +19,7 @@ struct CommandLine {
   std::filesystem::path script;
   std::filesystem::path outDir;
   bool help = false;
+  bool crashTest = false;
   // Empty when the arguments were understood.
   std::string error;
 };

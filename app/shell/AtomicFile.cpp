@@ -1,10 +1,16 @@
 #include "shell/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace tessaland {
@@ -13,8 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Closes a descriptor once; closeChecked() reports the result for writes,
-// where a failing close can mean lost data.
+// Closes a descriptor once.
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
@@ -26,11 +31,6 @@ class Descriptor {
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
-  bool closeChecked() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
 
  private:
   int fd_;
@@ -48,6 +48,21 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
+constexpr const char* TEMPORARY_MARK = ".tmp-";
+constexpr std::size_t TEMPORARY_SUFFIX_CHARS = 6;  // mkstemp's XXXXXX
+
+// "." + name + ".tmp-" + six letters or digits: what write() makes.
+bool isTemporaryName(const std::string& leaf) {
+  const std::size_t mark = leaf.rfind(TEMPORARY_MARK);
+  if (leaf.size() < 2 || leaf[0] != '.' || mark == std::string::npos || mark < 2) return false;
+  const std::size_t suffix = mark + std::strlen(TEMPORARY_MARK);
+  if (leaf.size() - suffix != TEMPORARY_SUFFIX_CHARS) return false;
+  for (std::size_t i = suffix; i < leaf.size(); ++i) {
+    if (!std::isalnum(static_cast<unsigned char>(leaf[i]))) return false;
+  }
+  return true;
+}
+
 void syncFolder(const fs::path& folder) {
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.valid()) ::fsync(dir.get());
@@ -55,17 +70,42 @@ void syncFolder(const fs::path& folder) {
 
 }  // namespace
 
-AtomicFile::ReadResult AtomicFile::read(const fs::path& path, std::size_t maxBytes) {
+AtomicFile::ReadResult AtomicFile::read(const fs::path& path, std::size_t maxBytes, Links links) {
   ReadResult result;
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  // Opening a device can do things of its own (a modem hangs up, a tape
+  // rewinds): only a regular file is opened. The check is made again on
+  // what was opened, as the path may change in between.
+  struct stat seen {};
+  const int looked = links == Links::Follow ? ::stat(path.c_str(), &seen) : ::lstat(path.c_str(), &seen);
+  if (looked == 0 && !S_ISREG(seen.st_mode)) {
+    result.status = ReadStatus::NotAFile;
+    return result;
+  }
+  // Non-blocking, so that a pipe put there after the check does not hold
+  // the app up; it changes nothing for a regular file.
+  int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  if (links == Links::Refuse) flags |= O_NOFOLLOW;
+  Descriptor file(::open(path.c_str(), flags));
   if (!file.valid()) {
-    result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    switch (errno) {
+      case ENOENT: result.status = ReadStatus::Missing; break;
+      // A socket (ENXIO), a link refused (ELOOP), a device without its driver.
+      case ENXIO: case ELOOP: case ENODEV: result.status = ReadStatus::NotAFile; break;
+      default: result.status = ReadStatus::Unreadable; break;
+    }
     return result;
   }
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::size_t>(info.st_size) > maxBytes) {
+  if (::fstat(file.get(), &info) != 0) {
     result.status = ReadStatus::Unreadable;
+    return result;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    result.status = ReadStatus::NotAFile;
+    return result;
+  }
+  if (static_cast<std::size_t>(info.st_size) > maxBytes) {
+    result.status = ReadStatus::TooLarge;
     return result;
   }
   std::vector<char> buffer(64 * 1024);
@@ -78,12 +118,13 @@ AtomicFile::ReadResult AtomicFile::read(const fs::path& path, std::size_t maxByt
       return result;
     }
     if (n == 0) break;
-    result.contents.append(buffer.data(), static_cast<std::size_t>(n));
-    if (result.contents.size() > maxBytes) {
-      result.status = ReadStatus::Unreadable;
+    // A file that grows while it is read is held to the same limit.
+    if (result.contents.size() + static_cast<std::size_t>(n) > maxBytes) {
+      result.status = ReadStatus::TooLarge;
       result.contents.clear();
       return result;
     }
+    result.contents.append(buffer.data(), static_cast<std::size_t>(n));
   }
   result.status = ReadStatus::Ok;
   return result;
@@ -97,22 +138,60 @@ bool AtomicFile::write(const fs::path& target, std::string_view contents, mode_t
   leaf.insert(leaf.begin(), '.');
   leaf.append(".tmp-XXXXXX");
   const std::string pattern = (folder / leaf).string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
 
-  // mkstemp opens with O_CREAT | O_EXCL and mode 0600.
-  Descriptor file(::mkostemp(name.data(), O_CLOEXEC));
-  if (!file.valid()) return false;
-  const fs::path temporary(name.data());
+  // The lock tells removeStaleTemporaries that this writer lives, until the
+  // rename; the system drops it when the process dies. Should a remover
+  // have taken the new file between its making and the lock, it has no
+  // name left (no links) and another is made.
+  std::optional<Descriptor> file;
+  fs::path temporary;
+  for (int attempt = 0; attempt < 3 && !file; ++attempt) {
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    // mkstemp opens with O_CREAT | O_EXCL and mode 0600.
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    file.emplace(fd);
+    // A file system without locks: the file stays, unguarded, as removers
+    // cannot lock it either.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+      file.reset();
+      continue;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_nlink == 0) {
+      file.reset();
+      continue;
+    }
+    temporary = name.data();
+  }
+  if (!file) return false;
 
-  const bool written = ::fchmod(file.get(), mode) == 0 && writeAll(file.get(), contents) &&
-                       ::fsync(file.get()) == 0 && file.closeChecked();
+  // Synced before the rename; close only after it, so the lock covers it.
+  const bool written = ::fchmod(file->get(), mode) == 0 && writeAll(file->get(), contents) && ::fsync(file->get()) == 0;
   if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;
   }
+  file.reset();
   syncFolder(folder);
   return true;
+}
+
+std::size_t AtomicFile::removeStaleTemporaries(const fs::path& folder) {
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& path = it->path();
+    if (!isTemporaryName(path.filename().string())) continue;
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    struct stat info {};
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    // Held by a writer at work (in this process or another): not stale.
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace tessaland

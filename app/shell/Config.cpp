@@ -113,9 +113,9 @@ Config Config::fromJson(const json& record, std::ostream& warnings) {
 }
 
 Config Config::load(const fs::path& file, std::ostream& warnings) {
-  const AtomicFile::ReadResult read = AtomicFile::read(file);
+  const AtomicFile::ReadResult read = AtomicFile::read(file, MAX_FILE_BYTES);
   if (read.status == AtomicFile::ReadStatus::Missing) return Config{};
-  if (read.status == AtomicFile::ReadStatus::Unreadable) {
+  if (read.status != AtomicFile::ReadStatus::Ok) {
     warnings << "config: cannot read " << file.string() << "; using the defaults\n";
     return Config{};
   }

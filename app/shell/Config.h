@@ -4,6 +4,7 @@
 // read from a JSON config file; every key is optional, unknown keys are
 // ignored, and a value of the wrong type keeps its default with a warning.
 
+#include <cstddef>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -15,6 +16,8 @@ namespace tessaland {
 
 struct Config {
   static constexpr const char* FILE_NAME = "config.json";
+  // A config file is a few hundred bytes; anything past this is not one.
+  static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
 
   // Keys of the config file.
   static constexpr const char* SERVER_HOST = "SERVER_HOST";
@@ -66,8 +69,9 @@ struct Config {
   // Defaults overlaid with the keys of record. Every key that is present but
   // unusable gets one warning line, naming the key (not its value).
   static Config fromJson(const nlohmann::json& record, std::ostream& warnings);
-  // fromJson of the file. A missing file gives the defaults silently; a file
-  // that cannot be read or is not a JSON object gives them with a warning.
+  // fromJson of the file. A missing file gives the defaults silently; one
+  // that cannot be read, is not a regular file, is larger than
+  // MAX_FILE_BYTES or is not a JSON object gives them with a warning.
   static Config load(const std::filesystem::path& file, std::ostream& warnings);
   static Config load(const std::filesystem::path& file);  // warnings on stderr
 

@@ -3,12 +3,15 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -18,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/AtomicFile.h"
+#include "shell/DataFolder.h"
 #include "util/UtilsAPI.h"
 
 namespace tessaland {
@@ -111,8 +115,16 @@ const char* signalMessage(int sig) {
 void writeReport(const char* message) {
   State& s = state();
   if (s.filePath.empty()) return;
-  const int fd = ::open(s.filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Only ever a regular file of ours: not through a link, and not into a
+  // pipe, which would block the dying process until a reader came.
+  const int fd =
+      ::open(s.filePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
   if (fd < 0) return;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return;
+  }
   writeAll(fd, s.headText.data(), s.headText.size());
   writeText(fd, message);
   writeText(fd, "|");
@@ -180,6 +192,8 @@ void onSignal(int sig) {
     } catch (...) {
     }
     writeReport(message.c_str());
+    // The default handler would have said this; ours must not hide it.
+    std::fprintf(stderr, "uncaught exception: %s\n", message.c_str());
   }
   dieByDefault(SIGABRT);
   std::abort();
@@ -216,14 +230,43 @@ void takeUpFile(State& s) {
   s.pending.reset();
   if (s.filePath.empty()) return;
   const std::filesystem::path file(s.filePath);
-  const AtomicFile::ReadResult read = AtomicFile::read(file);
-  if (read.status == AtomicFile::ReadStatus::Missing) return;
-  // Gone before anything is sent: a failing send can never repeat.
-  std::error_code ec;
-  std::filesystem::remove(file, ec);
-  if (read.status != AtomicFile::ReadStatus::Ok) return;
-  std::optional<CrashReport::Report> report = CrashReport::parse(read.contents);
-  if (report && !containsIgnoringCase(report->text, CrashReport::NOT_SENT_MARK)) s.pending = std::move(report);
+  const AtomicFile::ReadResult read = AtomicFile::read(file, AtomicFile::MAX_READ_BYTES, AtomicFile::Links::Refuse);
+  if (read.status == AtomicFile::ReadStatus::Missing || read.status == AtomicFile::ReadStatus::NotAFile) return;
+  std::optional<CrashReport::Report> report;
+  if (read.status == AtomicFile::ReadStatus::Ok) report = CrashReport::parse(read.contents);
+  if (!report || containsIgnoringCase(report->text, CrashReport::NOT_SENT_MARK)) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return;
+  }
+  std::filesystem::path home = s.settings.homeFolder;
+  if (home.empty()) home = DataFolder::home().value_or(std::filesystem::path());
+  report->text = CrashReport::withoutHome(report->text, home);
+  report->traces = CrashReport::withoutHome(report->traces, home);
+  s.pending = std::move(report);
+}
+
+// What may stand in a file name, so that a home folder's name is only
+// replaced where it is a whole leading part of a path.
+bool isNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_' || c == '~' ||
+         c == '+' || c == '@' || (static_cast<unsigned char>(c) & 0x80) != 0;
+}
+
+std::string replaceFolder(const std::string& text, const std::string& folder) {
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at + 1)) {
+    const std::size_t end = at + folder.size();
+    const bool startsPath = at == 0 || (text[at - 1] != '/' && !isNameChar(text[at - 1]));
+    const bool endsPart = end == text.size() || text[end] == '/' || !isNameChar(text[end]);
+    if (at < from || !startsPath || !endsPart) continue;
+    out.append(text, from, at - from);
+    out += '~';
+    from = end;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
 }
 
 }  // namespace
@@ -331,7 +374,17 @@ void CrashReport::refreshSession() {
   s.lastSession = std::move(now);
 }
 
-std::optional<CrashReport::Report> CrashReport::takePending() { return std::exchange(state().pending, std::nullopt); }
+bool CrashReport::hasPending() { return state().pending.has_value(); }
+
+std::optional<CrashReport::Report> CrashReport::takePending() {
+  State& s = state();
+  std::optional<Report> report = std::exchange(s.pending, std::nullopt);
+  if (report && !s.filePath.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(s.filePath, ec);
+  }
+  return report;
+}
 
 void CrashReport::reportError(const char* message) {
   if (!reporting.exchange(true)) writeReport(message);
@@ -348,27 +401,46 @@ std::string CrashReport::head(const std::string& maker, const std::string& os, c
 std::optional<CrashReport::Report> CrashReport::parse(const std::string& contents) {
   const std::size_t mark = contents.rfind(TRAILER_MARK);
   if (mark == std::string::npos || contents.empty() || contents.back() != '\n') return std::nullopt;
+  // Each length is at most what stands before the trailer, and so is their
+  // sum, taken step by step: nothing can wrap around.
   std::size_t sizes[3] = {0, 0, 0};
+  std::size_t total = 0;
   std::size_t pos = mark + std::strlen(TRAILER_MARK);
   for (int i = 0; i < 3; ++i) {
     const std::size_t start = pos;
     while (pos < contents.size() && contents[pos] >= '0' && contents[pos] <= '9') {
-      if (pos - start > 18) return std::nullopt;
-      sizes[i] = sizes[i] * 10 + static_cast<std::size_t>(contents[pos] - '0');
+      const auto digit = static_cast<std::size_t>(contents[pos] - '0');
+      if (digit > mark || sizes[i] > (mark - digit) / 10) return std::nullopt;
+      sizes[i] = sizes[i] * 10 + digit;
       ++pos;
     }
     if (pos == start || pos >= contents.size()) return std::nullopt;
     const char expected = i < 2 ? ' ' : '\n';
     if (contents[pos] != expected) return std::nullopt;
     ++pos;
+    if (sizes[i] > mark - total) return std::nullopt;
+    total += sizes[i];
   }
-  if (pos != contents.size() || sizes[0] + sizes[1] + sizes[2] != mark) return std::nullopt;
+  if (pos != contents.size() || total != mark) return std::nullopt;
   Report report;
   report.text = contents.substr(0, sizes[0]);
   report.traces = contents.substr(sizes[0], sizes[1]);
   report.session = ReportSession::fromJson(
       nlohmann::json::parse(contents.substr(sizes[0] + sizes[1], sizes[2]), nullptr, false));
   return report;
+}
+
+std::string CrashReport::withoutHome(const std::string& text, const std::filesystem::path& home) {
+  std::string folder = home.string();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  // "/" would make every path "~".
+  if (folder.size() < 2 || folder[0] != '/') return text;
+  std::string out = replaceFolder(text, folder);
+  // The same folder reached through links has a second name.
+  std::error_code ec;
+  const std::string canonical = std::filesystem::canonical(folder, ec).string();
+  if (!ec && canonical.size() > 1 && canonical != folder) out = replaceFolder(out, canonical);
+  return out;
 }
 
 }  // namespace tessaland

@@ -8,10 +8,14 @@
 // data folder with plain write(2) calls, from parts formatted ahead of time
 // (the head at install, who plays where at refreshSession), and the next
 // start takes it up. An uncaught exception goes the same way, so there is one
-// path to test. The file is deleted as soon as it is read, before anything
-// is sent, so a report whose sending fails or crashes is never sent again;
-// a crash while a report is being made ends the process with no second
-// report. After the report the signal's default action ends the process.
+// path to test. A crash while a report is being made ends the process with
+// no second report. After the report the signal's default action ends the
+// process.
+//
+// The next start asks the player before anything is sent: the file stays
+// until takePending, which deletes it whatever the answer, before anything
+// is sent, so a report whose sending fails or crashes is never sent again.
+// The report as taken up names the user's home folder "~".
 //
 // Sending is the web client's part (BugReport in net); this class needs
 // neither network nor display.
@@ -58,6 +62,8 @@ class CrashReport {
     // Empty: read from the system.
     std::string maker;
     std::string os;
+    // Written as "~" in the report taken up; empty: the user's home.
+    std::filesystem::path homeFolder;
   };
 
   // What the last run left, as the web service gets it.
@@ -71,8 +77,9 @@ class CrashReport {
   CrashReport() = delete;
 
   // Installs the terminate handler and the signal handlers (replacing an
-  // earlier install) and takes up the report a crashed run left in dataDir,
-  // deleting its file.
+  // earlier install) and takes up the report a crashed run left in dataDir.
+  // A file that holds no whole report, or one not to be sent, is deleted;
+  // anything but a regular file there is left alone.
   static void install(Settings settings);
   // Restores the handlers install replaced.
   static void uninstall();
@@ -81,8 +88,11 @@ class CrashReport {
   // Formats the session for a crash to come; cheap when nothing changed.
   static void refreshSession();
 
-  // The report the last run left, once; none when it left none, when its
-  // file was cut short, or when its text holds NOT_SENT_MARK.
+  // Whether the last run left a report to ask about.
+  static bool hasPending();
+  // The report the last run left, once, its file deleted; none when it
+  // left none, when its file was cut short, or when its text holds
+  // NOT_SENT_MARK.
   static std::optional<Report> takePending();
 
   // Writes the report of message to the file (async-signal-safe). Both
@@ -96,6 +106,8 @@ class CrashReport {
 
   // Reads a report file's contents; none when it is not a whole report.
   static std::optional<Report> parse(const std::string& contents);
+  // text with every path that starts at home written from "~" on.
+  static std::string withoutHome(const std::string& text, const std::filesystem::path& home);
 };
 
 }  // namespace tessaland

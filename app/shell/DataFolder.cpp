@@ -19,9 +19,7 @@ std::optional<std::string> DataFolder::processEnvironment(const std::string& nam
   return std::string(value);
 }
 
-namespace {
-
-std::optional<fs::path> homeFolder(const DataFolder::Environment& env) {
+std::optional<fs::path> DataFolder::home(const Environment& env) {
   if (auto home = env("HOME"); home && !home->empty()) return fs::path(*home);
   std::vector<char> buffer(16384);
   passwd entry{};
@@ -33,8 +31,6 @@ std::optional<fs::path> homeFolder(const DataFolder::Environment& env) {
   return std::nullopt;
 }
 
-}  // namespace
-
 fs::path DataFolder::resolve(const std::optional<fs::path>& overrideDir, const Environment& env) {
   if (overrideDir && !overrideDir->empty()) {
     std::error_code ec;
@@ -45,7 +41,7 @@ fs::path DataFolder::resolve(const std::optional<fs::path>& overrideDir, const E
   if (auto xdg = env("XDG_DATA_HOME"); xdg && !xdg->empty() && fs::path(*xdg).is_absolute()) {
     return fs::path(*xdg) / APP_FOLDER;
   }
-  if (auto home = homeFolder(env)) return *home / ".local" / "share" / APP_FOLDER;
+  if (auto home = DataFolder::home(env)) return *home / ".local" / "share" / APP_FOLDER;
   // No home at all (a stripped-down service account): the working folder is all there is.
   return fs::current_path() / APP_FOLDER;
 }

@@ -29,6 +29,9 @@ class DataFolder {
   // only). False when it does not exist afterwards.
   static bool ensure(const std::filesystem::path& folder);
 
+  // The user's home folder: $HOME, else the password database's entry.
+  static std::optional<std::filesystem::path> home(const Environment& env = processEnvironment);
+
   static std::optional<std::string> processEnvironment(const std::string& name);
 };
 

@@ -32,7 +32,11 @@ namespace {
 constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
 
 std::optional<std::string> readOwnPrivateFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  // Only a regular file is opened (a device may act on being opened), and
+  // without blocking, should a pipe take its place in between.
+  struct stat seen {};
+  if (::lstat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode)) return std::nullopt;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
   std::optional<std::string> result;
   struct stat info {};

@@ -32,43 +32,56 @@ void warn(const std::string& text) { std::cerr << "settings: " << text << '\n'; 
 
 SettingsStore::SettingsStore(fs::path folder, std::string name)
     : folder_(std::move(folder)), path_(folder_ / (name + FILE_EXTENSION)) {
+  DataFolder::ensure(folder_);
   open();
 }
 
 SettingsStore::~SettingsStore() {
-  if (dirty_ && !flush()) warn("could not write " + path_.string() + " on closing");
+  if (dirty_ && opening_ != Opening::LeftAlone) flush();
 }
 
 void SettingsStore::open() {
-  if (!DataFolder::ensure(folder_)) warn("cannot create the folder " + folder_.string());
-
   const AtomicFile::ReadResult read = AtomicFile::read(path_);
-  if (read.status == AtomicFile::ReadStatus::Missing) return;
-
-  std::optional<std::string> problem;
-  json parsed;
-  if (read.status == AtomicFile::ReadStatus::Unreadable) {
-    problem = "cannot be read";
-  } else {
-    try {
-      parsed = record::parseRecordText(read.contents);
-      if (!parsed.is_object()) problem = "does not hold a JSON object";
-    } catch (const RecordError&) {
-      problem = "is not valid JSON";
-    }
+  switch (read.status) {
+    case AtomicFile::ReadStatus::Missing:
+      opening_ = Opening::New;
+      return;
+    case AtomicFile::ReadStatus::Unreadable:
+    case AtomicFile::ReadStatus::NotAFile:
+      // Not ours to move or replace: the player may put it right.
+      opening_ = Opening::LeftAlone;
+      warn(path_.string() + " cannot be read; this run starts with the defaults and writes nothing over it");
+      return;
+    case AtomicFile::ReadStatus::TooLarge:
+      setAsideBroken("is far too large");
+      return;
+    case AtomicFile::ReadStatus::Ok:
+      break;
   }
 
-  if (!problem) {
-    for (auto& [key, value] : parsed.items()) {
-      if (isStorable(value)) {
-        values_[key] = std::move(value);
-      } else {
-        warn("dropped the entry \"" + key + "\": not a text, number or boolean");
-      }
-    }
+  json parsed;
+  try {
+    parsed = record::parseRecordText(read.contents);
+  } catch (const RecordError&) {
+    setAsideBroken("is not valid JSON");
     return;
   }
+  if (!parsed.is_object()) {
+    setAsideBroken("does not hold a JSON object");
+    return;
+  }
+  opening_ = Opening::Read;
+  for (auto& [key, value] : parsed.items()) {
+    if (isStorable(value)) {
+      values_[key] = std::move(value);
+    } else {
+      warn("dropped the entry \"" + key + "\": not a text, number or boolean");
+    }
+  }
+}
 
+void SettingsStore::setAsideBroken(const std::string& problem) {
+  opening_ = Opening::SetAside;
   // Keep the bad file for a post-mortem and start afresh rather than refuse to run.
   std::error_code ec;
   for (int n = 1; n < std::numeric_limits<int>::max(); ++n) {
@@ -80,11 +93,22 @@ void SettingsStore::open() {
     break;
   }
   if (setAside_) {
-    warn(path_.string() + " " + *problem + "; moved it to " + setAside_->string() +
-         " and started with defaults");
+    warn(path_.string() + " " + problem + "; moved it to " + setAside_->string() + " and started with defaults");
   } else {
-    warn(path_.string() + " " + *problem + " and could not be moved aside; started with defaults");
+    warn(path_.string() + " " + problem + " and could not be moved aside; started with defaults");
   }
+}
+
+void SettingsStore::onWriteFailure(std::function<void()> notice) {
+  writeFailureNotice_ = std::move(notice);
+  if (writeFailed_ && writeFailureNotice_) writeFailureNotice_();
+}
+
+void SettingsStore::writeFailed() {
+  if (writeFailed_) return;
+  writeFailed_ = true;
+  warn("cannot write " + path_.string() + "; what changes in this run is not kept");
+  if (writeFailureNotice_) writeFailureNotice_();
 }
 
 bool SettingsStore::has(const std::string& key) const { return values_.contains(key); }
@@ -147,16 +171,17 @@ bool SettingsStore::remove(const std::string& key) {
 }
 
 bool SettingsStore::flush(std::size_t minBytes) {
-  if (!DataFolder::ensure(folder_)) return false;
+  if (opening_ == Opening::LeftAlone) return false;
   const std::string text = values_.dump(2) + "\n";
-  if (minBytes > 0) {
+  bool written = DataFolder::ensure(folder_);
+  if (written && minBytes > 0) {
     std::error_code ec;
     const fs::space_info room = fs::space(folder_, ec);
-    const std::size_t needed = std::max(minBytes, text.size());
-    if (ec || room.available < needed) return false;
+    written = !ec && room.available >= std::max(minBytes, text.size());
   }
-  if (!AtomicFile::write(path_, text)) {
-    warn("could not write " + path_.string());
+  written = written && AtomicFile::write(path_, text);
+  if (!written) {
+    writeFailed();
     return false;
   }
   dirty_ = false;

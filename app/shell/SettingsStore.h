@@ -5,12 +5,17 @@
 // unsaved changes writes them on the way out, the way the platform writes an
 // open store when the app ends. Every write replaces the file atomically.
 //
+// A store is opened once per run, so what it tells of trouble it tells once:
+// how the opening went (opening()) and the first write that failed
+// (onWriteFailure).
+//
 // The remembered password is never written here (see CredentialStore): a set
 // of "password" is refused. A value left under that key by an older build can
 // still be read and removed.
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -54,19 +59,35 @@ class SettingsStore {
     return colour + ROBOT_LVL_SETTING_SUFFIX;
   }
 
-  // Opens the store "<name>.json" in folder (created if missing). A file that
-  // cannot be read, is not JSON or is not an object is renamed to
-  // "<name>.json.broken-<n>" (first free n from 1) and the store starts empty;
-  // entries whose value is not a text, number or boolean are dropped.
-  // Warnings go to stderr; they name files and keys, never values.
+  enum class Opening {
+    Read,      // the file was read
+    New,       // there was no file
+    // The file was not JSON, not an object or far too large: it was renamed
+    // to "<name>.json.broken-<n>" (first free n from 1), or is replaced by
+    // the next write when it could not be; the store starts empty.
+    SetAside,
+    // Something the app may not or cannot read is at the path (no
+    // permission, a folder, a pipe, a device): it is left as it is, the
+    // store starts empty and writes nothing for the rest of the run.
+    LeftAlone,
+  };
+
+  // Opens the store "<name>.json" in folder; entries whose value is not a
+  // text, number or boolean are dropped. Warnings go to stderr; they name
+  // files and keys, never values.
   explicit SettingsStore(std::filesystem::path folder, std::string name = STORE_NAME);
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
+  Opening opening() const { return opening_; }
   // Where a broken file was moved at opening; none when the file was fine.
   const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
+  // notice runs once, at the first write that fails (at once when one has
+  // failed already); the refused writes of a store left alone are not
+  // failures, the opening told of them.
+  void onWriteFailure(std::function<void()> notice);
 
   bool has(const std::string& key) const;
   // The stored value as it is; none when absent.
@@ -89,7 +110,7 @@ class SettingsStore {
   // Writes the store to disk now. With minBytes, fails unless the folder's
   // file system has at least that much room (or the store's size, when
   // larger). On failure the file on disk is unchanged and the changes stay
-  // pending.
+  // pending. Always false for a store left alone.
   bool flush(std::size_t minBytes = 0);
   bool save() { return flush(); }
   bool dirty() const { return dirty_; }
@@ -100,12 +121,17 @@ class SettingsStore {
 
  private:
   void open();
+  void setAsideBroken(const std::string& problem);
+  void writeFailed();
 
   std::filesystem::path folder_;
   std::filesystem::path path_;
+  Opening opening_ = Opening::New;
   std::optional<std::filesystem::path> setAside_;
   nlohmann::json values_ = nlohmann::json::object();
   bool dirty_ = false;
+  bool writeFailed_ = false;
+  std::function<void()> writeFailureNotice_;
 };
 
 }  // namespace tessaland

@@ -6,7 +6,9 @@
 #include "platform/App.h"
 #include "screens/PreIntroView.h"
 #include "shell/AdvertisingIdService.h"
+#include "shell/Alerts.h"
 #include "shell/AndroidADController.h"
+#include "shell/AtomicFile.h"
 #include "shell/Config.h"
 #include "shell/CrashReport.h"
 #include "shell/CredentialStore.h"
@@ -18,6 +20,7 @@
 #include "shell/SettingsStore.h"
 #include "shell/SoundUtils.h"
 #include "shell/UnsupportedAdService.h"
+#include "text/Texts.h"
 #include "widgets/Button.h"
 
 namespace tessaland {
@@ -59,6 +62,7 @@ Tessaland::Tessaland(App& app, Services services) : app_(app) {
   if (!advertisingIds_) advertisingIds_ = std::make_shared<UnsupportedAdvertisingIdService>();
 
   DataFolder::ensure(app_.dataDir());
+  AtomicFile::removeStaleTemporaries(app_.dataDir());
   // Takes up what a crashed run left; the web client sends it.
   CrashReport::Settings crash;
   crash.dataDir = app_.dataDir();
@@ -73,9 +77,16 @@ Tessaland::Tessaland(App& app, Services services) : app_(app) {
     return false;
   });
   settings_ = std::make_unique<SettingsStore>(app_.dataDir());
+  const SettingsStore::Opening opening = settings_->opening();
+  if (opening == SettingsStore::Opening::SetAside || opening == SettingsStore::Opening::LeftAlone) {
+    notify(SETTINGS_NOT_READ);
+  }
+  settings_->onWriteFailure([this] { notify(SETTINGS_NOT_SAVED); });
   // A headless run must never reach the desktop's keyring.
   credentials_ = std::make_unique<CredentialStore>(
       app_.dataDir(), app_.options().headless ? CredentialStore::Backing::FileOnly : CredentialStore::Backing::Auto);
+  // An older build kept the remembered password in the plain store.
+  credentials_->adoptLegacyPassword(*settings_);
   app_.setStoreSerializer([this] { return settings_->toJson().dump(2) + "\n"; });
 
   std::shared_ptr<AudioBackend> audio = services.audio;
@@ -99,6 +110,8 @@ Tessaland::Tessaland(App& app, Services services) : app_(app) {
 }
 
 Tessaland::~Tessaland() {
+  // The store's last write comes after the alerts are gone.
+  settings_->onWriteFailure(nullptr);
   if (game_) game_->removeFromParent();
   game_.reset();
   Button::setDownHook(nullptr);
@@ -122,6 +135,38 @@ void Tessaland::start(const ViewClass& firstView) {
   if (game_) return;
   game_ = std::make_shared<Game>(app_, firstView);
   app_.gpuLayer().addChild(game_);
+  const bool asking = sendCrashReport && CrashReport::hasPending();
+  if (notices_.empty() && !asking) return;
+  // The intro picks the stored language up too, but these alerts come first.
+  const std::string lang = settings_->getString(SettingsStore::SELECTED_LANG);
+  if (!lang.empty()) Texts::inst().chooseLanguage(lang);
+  showNotices();
+  if (asking) askAboutCrashReport();
+}
+
+void Tessaland::notify(const char* key) {
+  notices_.push_back(key);
+  if (Game::alert()) showNotices();
+}
+
+void Tessaland::showNotices() {
+  if (notices_.empty() || !Game::alert()) return;
+  const Texts& texts = Texts::inst();
+  // A notice that comes while the last one is still up joins it.
+  std::string text = Game::alert()->showing() && Game::alert()->text().text() == shownNotice_ ? shownNotice_ : "";
+  for (const char* key : notices_) text += (text.empty() ? "" : "\n") + texts.get(key);
+  notices_.clear();
+  shownNotice_ = text;
+  Game::showAlert(texts.get(NOTICE_TITLE), text);
+}
+
+void Tessaland::askAboutCrashReport() {
+  const Texts& texts = Texts::inst();
+  Game::showYesNoAlert(texts.get(CRASH_TITLE), texts.get(CRASH_QUESTION), [](bool yes) {
+    // Gone whatever the answer: No means never.
+    const std::optional<CrashReport::Report> report = CrashReport::takePending();
+    if (yes && report && sendCrashReport) sendCrashReport(*report);
+  });
 }
 
 }  // namespace tessaland

@@ -4,14 +4,23 @@
 // settings store, the sounds, the stage's landscape size) and the root view
 // Game on the GPU layer, which opens the first screen.
 //
+// At start it also puts right what earlier runs left in the data folder
+// (half-written files, a password in the plain store) and tells the player,
+// in the stored language, of a store it cannot read or write and asks
+// whether to send the report of a crash.
+//
 // Made once per run after the App; start() belongs in the App's first-screen
 // hook. Platform services can be handed in (tests give fakes); what is not
 // given is the desktop's own.
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/HookList.h"
 #include "shell/BaseView.h"
+#include "shell/CrashReport.h"
 
 namespace tessaland {
 
@@ -46,6 +55,19 @@ class Tessaland {
   // The running shell, or null.
   static Tessaland* current();
 
+  // Sends the report of a crash when the player agrees; without it the
+  // player is not asked and the report waits.
+  static inline std::function<void(const CrashReport::Report&)> sendCrashReport;
+
+  // Texts of the alerts raised at start (English keys of the texts).
+  static constexpr const char* NOTICE_TITLE = "Warning";
+  static constexpr const char* SETTINGS_NOT_READ =
+      "Your settings could not be read. The game starts with the default settings.";
+  static constexpr const char* SETTINGS_NOT_SAVED = "Your game and settings cannot be saved on this device.";
+  static constexpr const char* CRASH_TITLE = "Report a bug";
+  static constexpr const char* CRASH_QUESTION =
+      "The game closed unexpectedly last time. Send a report to help us fix it?";
+
   // Puts Game on the GPU layer, which opens firstView (the splash when not
   // given). Later calls do nothing.
   void start();
@@ -59,7 +81,14 @@ class Tessaland {
   Game* game() const { return game_.get(); }
 
  private:
+  // Shows the notice now when the alerts exist, else at start().
+  void notify(const char* key);
+  void showNotices();
+  void askAboutCrashReport();
+
   App& app_;
+  std::vector<const char*> notices_;
+  std::string shownNotice_;
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<CredentialStore> credentials_;
   std::shared_ptr<AdvertisingIdService> advertisingIds_;

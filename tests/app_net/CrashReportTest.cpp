@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -128,9 +133,13 @@ TEST_F(CrashReportDeathTest, EachFatalErrorLeavesAReportForTheNextStart) {
     EXPECT_FALSE(CrashReport::parse(contents.substr(0, 10) + contents.substr(11)));
 
     CrashReport::install(settings());
-    EXPECT_FALSE(std::filesystem::exists(file()));
+    // Kept until the player has answered whether to send it.
+    EXPECT_TRUE(std::filesystem::exists(file()));
+    EXPECT_TRUE(CrashReport::hasPending());
     const auto report = CrashReport::takePending();
     ASSERT_TRUE(report);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_FALSE(CrashReport::hasPending());
     EXPECT_FALSE(CrashReport::takePending());
 
     const std::string head = "[Acme | Linux 6.1 | 2.4.1]" + c.message + "|";
@@ -158,8 +167,10 @@ TEST_F(CrashReportDeathTest, TheReportIsPostedOnceAndItsFileIsGoneBeforeSending)
   Config::install(config);
   HttpClient client;
   CrashReport::install(settings());
+  const auto report = CrashReport::takePending();
+  ASSERT_TRUE(report);
   EXPECT_FALSE(std::filesystem::exists(file()));
-  ASSERT_TRUE(BugReport::sendPendingCrashReport(client));
+  BugReport::sendCrashReport(client, *report);
   ASSERT_TRUE(test::pollUntil(client, [&] { return client.pending() == 0; }));
 
   const auto requests = server.requests();
@@ -178,9 +189,8 @@ TEST_F(CrashReportDeathTest, TheReportIsPostedOnceAndItsFileIsGoneBeforeSending)
   EXPECT_NE(msg.find("connected<br />\n", text.size()), std::string::npos);
 
   // Nothing is left for the start after.
-  EXPECT_FALSE(BugReport::sendPendingCrashReport(client));
   CrashReport::install(settings());
-  EXPECT_FALSE(BugReport::sendPendingCrashReport(client));
+  EXPECT_FALSE(CrashReport::hasPending());
   EXPECT_EQ(server.requests().size(), 1u);
 }
 
@@ -206,6 +216,7 @@ TEST_F(CrashReportDeathTest, AReportAboutReportingIsNotSent) {
     ASSERT_TRUE(std::filesystem::exists(file()));
     CrashReport::install(settings());
     EXPECT_FALSE(std::filesystem::exists(file()));
+    EXPECT_FALSE(CrashReport::hasPending());
     EXPECT_FALSE(CrashReport::takePending());
     CrashReport::uninstall();
   }
@@ -254,6 +265,85 @@ TEST(CrashReportTest, SessionComesFromTheGlobalModelsRecord) {
     EXPECT_EQ(back.playerID, s.playerID);
     EXPECT_EQ(back.nickname, s.nickname);
   }
+}
+
+// The report file as reportError writes it, made in this process: install,
+// trace, report (the first report of an install is written; nothing dies).
+CrashReport::Settings reportingTo(const std::filesystem::path& dir, const std::filesystem::path& home) {
+  CrashReport::Settings s;
+  s.dataDir = dir;
+  s.versionLabel = "2.4.1";
+  s.maker = "Acme";
+  s.os = "Linux 6.1";
+  s.homeFolder = home;
+  return s;
+}
+
+TEST(CrashReportTest, TheReportNamesTheHomeFolderAsTilde) {
+  test::TempDir dir;
+  const std::string home = "/home/anna";
+  UtilsAPI::clearTraces();
+  UtilsAPI::traceText("opened " + home + "/games/a, /home/annabel/b, /mnt" + home + "/c, then " + home, false);
+  CrashReport::install(reportingTo(dir.path, home + "/"));
+  CrashReport::reportError(("cannot open " + home + "/save").c_str());
+  CrashReport::install(reportingTo(dir.path, home));
+  const auto report = CrashReport::takePending();
+  CrashReport::uninstall();
+  UtilsAPI::clearTraces();
+  ASSERT_TRUE(report);
+
+  EXPECT_EQ(report->text.rfind("[Acme | Linux 6.1 | 2.4.1]cannot open ~/save|", 0), 0u) << report->text;
+  // Only the folder itself, where a path starts with it.
+  EXPECT_NE(report->traces.find("opened ~/games/a, /home/annabel/b, /mnt/home/anna/c, then ~<br />"),
+            std::string::npos)
+      << report->traces;
+  EXPECT_EQ(report->text.substr(report->text.size() - report->traces.size()), report->traces);
+}
+
+TEST(CrashReportTest, LengthsThatWrapAroundAreRefused) {
+  // 2^63 + 2^63 + 3 is 3 again in 64 bits: the three parts seem to fill the three bytes.
+  const std::string wrapped = "abc\nTESSALAND-CRASH 9223372036854775808 9223372036854775808 3\n";
+  const std::string tooLong = "abc\nTESSALAND-CRASH 1 99999999999999999999 0\n";
+  const std::string fine = "abc\nTESSALAND-CRASH 1 2 0\n";
+  EXPECT_FALSE(CrashReport::parse(wrapped));
+  EXPECT_FALSE(CrashReport::parse(tooLong));
+  const auto report = CrashReport::parse(fine);
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->text, "a");
+  EXPECT_EQ(report->traces, "bc");
+
+  test::TempDir dir;
+  std::ofstream(dir.path / CrashReport::FILE_NAME) << wrapped;
+  EXPECT_NO_THROW(CrashReport::install(reportingTo(dir.path, "/home/anna")));
+  EXPECT_FALSE(CrashReport::hasPending());
+  EXPECT_FALSE(std::filesystem::exists(dir.path / CrashReport::FILE_NAME));
+  CrashReport::uninstall();
+}
+
+TEST(CrashReportTest, APipeInPlaceOfTheFileHoldsUpNeitherTheStartNorTheReport) {
+  test::TempDir dir;
+  const auto fifo = dir.path / CrashReport::FILE_NAME;
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::promise<void> done;
+  std::future<void> finished = done.get_future();
+  std::thread run([&] {
+    CrashReport::install(reportingTo(dir.path, "/home/anna"));
+    CrashReport::reportError("after the pipe");
+    done.set_value();
+  });
+  const bool prompt = finished.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+  if (!prompt) {
+    // Let a blocked open of either end return, so the thread can be joined.
+    for (int flags : {O_WRONLY | O_NONBLOCK, O_RDONLY | O_NONBLOCK}) {
+      const int fd = ::open(fifo.c_str(), flags);
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  run.join();
+  CrashReport::uninstall();
+  EXPECT_TRUE(prompt);
+  EXPECT_FALSE(CrashReport::hasPending());
+  EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace

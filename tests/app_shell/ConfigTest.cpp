@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app_shell/FileFaults.h"
 #include "app_shell/TempFolder.h"
 
 namespace tessaland {
@@ -132,6 +135,23 @@ TEST(ConfigTest, LoadFallsBackToTheDefaults) {
     const Config config = Config::load(file, warnings);
     EXPECT_EQ(config.toJson(), Config().toJson()) << c.what;
     EXPECT_EQ(countLines(warnings.str()), c.warns ? 1 : 0) << c.what << ": " << warnings.str();
+  }
+}
+
+TEST(ConfigTest, LoadDoesNotWaitOnAPipeOrReadADevice) {
+  TempFolder folder;
+  const fs::path fifo = folder / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path device = folder / "device.json";
+  fs::create_symlink("/dev/zero", device);
+  for (const fs::path& file : {fifo, device}) {
+    SCOPED_TRACE(file.filename().string());
+    std::ostringstream warnings;
+    Config config;
+    config.gamePort = 1;
+    ASSERT_TRUE(testing::finishesPromptly([&] { config = Config::load(file, warnings); }, fifo));
+    EXPECT_EQ(config.toJson(), Config().toJson());
+    EXPECT_EQ(countLines(warnings.str()), 1) << warnings.str();
   }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app_shell/FileFaults.h"
 #include "app_shell/TempFolder.h"
 #include "shell/FileCredentialBackend.h"
 #include "shell/SecretServiceBackend.h"
@@ -124,7 +125,7 @@ TEST(FileCredentialBackendTest, ACorruptFileReadsAsNoLogin) {
   }
 }
 
-TEST(FileCredentialBackendTest, DoesNotFollowALinkOrReadAFolder) {
+TEST(FileCredentialBackendTest, DoesNotFollowALinkOrReadAFolderOrWaitOnAPipe) {
   TempFolder folder;
   FileCredentialBackend elsewhere(folder / "elsewhere");
   ASSERT_TRUE(elsewhere.save("anna", "hunter2"));
@@ -137,6 +138,13 @@ TEST(FileCredentialBackendTest, DoesNotFollowALinkOrReadAFolder) {
   FileCredentialBackend folderInPlace(folder / "dir");
   fs::create_directories(folderInPlace.path());
   EXPECT_EQ(folderInPlace.load(), std::nullopt);
+
+  FileCredentialBackend pipeInPlace(folder / "pipe");
+  fs::create_directories(folder / "pipe");
+  ASSERT_EQ(::mkfifo(pipeInPlace.path().c_str(), 0600), 0);
+  std::optional<Credential> fromPipe = Credential("x", "y");
+  EXPECT_TRUE(testing::finishesPromptly([&] { fromPipe = pipeInPlace.load(); }, pipeInPlace.path()));
+  EXPECT_EQ(fromPipe, std::nullopt);
 }
 
 TEST(FileCredentialBackendTest, AFileOthersCouldReadIsNarrowedOnLoad) {

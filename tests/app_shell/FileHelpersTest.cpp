@@ -1,13 +1,17 @@
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app_shell/FileFaults.h"
 #include "app_shell/TempFolder.h"
 #include "shell/AtomicFile.h"
 #include "shell/DataFolder.h"
@@ -16,7 +20,10 @@ namespace tessaland {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::BoundSocket;
+using testing::finishesPromptly;
 using testing::TempFolder;
+using testing::WithoutFileOverride;
 
 // Sets the umask for one scope.
 class ScopedUmask {
@@ -82,29 +89,50 @@ TEST(DataFolderTest, EnsureMakesEveryMissingLevelPrivate) {
   EXPECT_FALSE(DataFolder::ensure(folder / "file" / "below"));
 }
 
-TEST(AtomicFileTest, ReadTellsMissingFromUnreadable) {
+TEST(AtomicFileTest, ReadTellsWhyAFileCannotBeRead) {
   TempFolder folder;
   std::ofstream(folder / "ok") << "hello";
   std::ofstream(folder / "big") << std::string(100, 'x');
+  std::ofstream(folder / "locked") << "private";
+  fs::permissions(folder / "locked", fs::perms::none);
   fs::create_directory(folder / "dir");
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const BoundSocket socket(folder / "socket");
+  fs::create_symlink("/dev/zero", folder / "device");
+  fs::create_symlink(folder / "ok", folder / "link");
 
+  using Status = AtomicFile::ReadStatus;
+  using Links = AtomicFile::Links;
   struct Case {
     const char* name;
     std::size_t limit;
-    AtomicFile::ReadStatus status;
+    Links links;
+    Status status;
     std::string contents;
   };
+  const std::size_t max = AtomicFile::MAX_READ_BYTES;
   const std::vector<Case> cases = {
-      {"ok", AtomicFile::MAX_READ_BYTES, AtomicFile::ReadStatus::Ok, "hello"},
-      {"absent", AtomicFile::MAX_READ_BYTES, AtomicFile::ReadStatus::Missing, ""},
-      {"dir", AtomicFile::MAX_READ_BYTES, AtomicFile::ReadStatus::Unreadable, ""},
-      {"big", 99, AtomicFile::ReadStatus::Unreadable, ""},
-      {"big", 100, AtomicFile::ReadStatus::Ok, std::string(100, 'x')},
+      {"ok", max, Links::Follow, Status::Ok, "hello"},
+      {"absent", max, Links::Follow, Status::Missing, ""},
+      {"locked", max, Links::Follow, Status::Unreadable, ""},
+      {"dir", max, Links::Follow, Status::NotAFile, ""},
+      {"fifo", max, Links::Follow, Status::NotAFile, ""},
+      {"socket", max, Links::Follow, Status::NotAFile, ""},
+      {"device", max, Links::Follow, Status::NotAFile, ""},
+      {"link", max, Links::Follow, Status::Ok, "hello"},
+      {"link", max, Links::Refuse, Status::NotAFile, ""},
+      {"big", 99, Links::Follow, Status::TooLarge, ""},
+      {"big", 100, Links::Follow, Status::Ok, std::string(100, 'x')},
   };
+  const WithoutFileOverride asAnyUser;
   for (const auto& c : cases) {
-    const auto result = AtomicFile::read(folder / c.name, c.limit);
-    EXPECT_EQ(result.status, c.status) << c.name << " " << c.limit;
-    EXPECT_EQ(result.contents, c.contents) << c.name << " " << c.limit;
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.limit));
+    AtomicFile::ReadResult result;
+    // A pipe with no writer must not hold the reader up.
+    const auto read = [&] { result = AtomicFile::read(folder / c.name, c.limit, c.links); };
+    ASSERT_TRUE(finishesPromptly(read, folder / "fifo"));
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.contents, c.contents);
   }
 }
 
@@ -146,6 +174,41 @@ TEST(AtomicFileTest, AFailedWriteLeavesTheTargetAndNoTemporaryFile) {
   EXPECT_EQ(folder.entries(), std::vector<std::string>{"target"});
 
   EXPECT_FALSE(AtomicFile::write(folder / "no-such-folder" / "f", "x"));
+}
+
+// Writes the file and is killed in the middle: the file size limit stops it
+// with SIGXFSZ while its temporary file is being filled.
+void killedWhileWriting(const fs::path& target) {
+  const rlimit noCore{0, 0};
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  const rlimit small{4096, 4096};
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  AtomicFile::write(target, std::string(1 << 20, 'x'));
+  std::_Exit(0);
+}
+
+TEST(AtomicFileDeathTest, TemporariesOfKilledWritersAreRemovedAndNothingElse) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  TempFolder folder;
+  const fs::path target = folder / "tessalandSettings.json";
+  ASSERT_TRUE(AtomicFile::write(target, "{}"));
+  for (int i = 0; i < 20; ++i) EXPECT_EXIT(killedWhileWriting(target), ::testing::KilledBySignal(SIGXFSZ), "");
+  ASSERT_EQ(folder.entries().size(), 21u);
+
+  // Another program's file, and the temporary of a writer still at work,
+  // which holds a lock on it as write() does.
+  std::ofstream(folder / "notes.tmp-abcdef") << "not ours";
+  const fs::path live = folder / ".credentials.json.tmp-Ab12Cd";
+  const int liveFd = ::open(live.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+  ASSERT_GE(liveFd, 0);
+  ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+
+  EXPECT_EQ(AtomicFile::removeStaleTemporaries(folder.path()), 20u);
+  EXPECT_EQ(folder.entries(),
+            (std::vector<std::string>{".credentials.json.tmp-Ab12Cd", "notes.tmp-abcdef", "tessalandSettings.json"}));
+  EXPECT_EQ(AtomicFile::read(target).contents, "{}");
+  ::close(liveFd);
+  EXPECT_EQ(AtomicFile::removeStaleTemporaries(folder.path()), 1u);
 }
 
 }  // namespace

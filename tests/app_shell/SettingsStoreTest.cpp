@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app_shell/FileFaults.h"
 #include "app_shell/TempFolder.h"
 
 namespace tessaland {
@@ -17,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using testing::finishesPromptly;
 using testing::TempFolder;
+using testing::WithoutFileOverride;
 
 std::string readText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -221,11 +228,10 @@ TEST(SettingsStoreTest, OpensInAFolderThatDoesNotExistYet) {
   EXPECT_EQ(fs::status(nested).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
-TEST(SettingsStoreTest, AnUnreadableStoreIsSetAsideAndTheAppStartsWithDefaults) {
+TEST(SettingsStoreTest, ACorruptStoreIsSetAsideAndTheAppStartsWithDefaults) {
   struct Case {
     const char* what;
-    std::string contents;  // empty with asFolder: a folder where the file should be
-    bool asFolder = false;
+    std::string contents;
   };
   const std::vector<Case> cases = {
       {"bad JSON", "{\"selectedLang\": \"DE\""},
@@ -235,31 +241,123 @@ TEST(SettingsStoreTest, AnUnreadableStoreIsSetAsideAndTheAppStartsWithDefaults) 
       {"bare number", "5"},
       {"bare text", "\"DE\""},
       {"binary junk", std::string("\x00\xff\xfe{", 4)},
-      {"folder in its place", "", true},
   };
   for (const auto& c : cases) {
     TempFolder folder;
     const fs::path file = storeFile(folder);
-    if (c.asFolder) {
-      fs::create_directory(file);
-    } else {
-      writeText(file, c.contents);
-    }
+    writeText(file, c.contents);
 
     SettingsStore store(folder.path());
     const fs::path aside = fs::path(file.string() + ".broken-1");
+    EXPECT_EQ(store.opening(), SettingsStore::Opening::SetAside) << c.what;
     ASSERT_TRUE(store.setAside().has_value()) << c.what;
     EXPECT_EQ(*store.setAside(), aside) << c.what;
     EXPECT_TRUE(store.toJson().empty()) << c.what;
-    if (!c.asFolder) {
-      EXPECT_EQ(readText(aside), c.contents) << c.what;
-    }
+    EXPECT_EQ(readText(aside), c.contents) << c.what;
 
     store.setString(SettingsStore::SELECTED_LANG, "EN");
     EXPECT_TRUE(store.flush()) << c.what;
     SettingsStore reopened(folder.path());
+    EXPECT_EQ(reopened.opening(), SettingsStore::Opening::Read) << c.what;
     EXPECT_FALSE(reopened.setAside().has_value()) << c.what;
     EXPECT_EQ(reopened.getString(SettingsStore::SELECTED_LANG), "EN") << c.what;
+  }
+}
+
+// What sits at the store's path when the store cannot read it; the test
+// checks that it is still there, untouched, afterwards.
+struct InTheWay {
+  const char* what;
+  std::function<void(const fs::path&)> make;
+  std::function<bool(const fs::path&)> stillThere;
+};
+
+bool isFifo(const fs::path& p) { return fs::symlink_status(p).type() == fs::file_type::fifo; }
+
+TEST(SettingsStoreTest, AStoreThatCannotBeReadIsLeftAsItIsForTheRun) {
+  const std::vector<InTheWay> cases = {
+      {"no permission to read",
+       [](const fs::path& p) {
+         writeText(p, R"({"selectedLang":"DE"})");
+         fs::permissions(p, fs::perms::none);
+       },
+       [](const fs::path& p) {
+         fs::permissions(p, fs::perms::owner_read);
+         return readText(p) == R"({"selectedLang":"DE"})";
+       }},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+       [](const fs::path& p) { return fs::is_directory(fs::symlink_status(p)); }},
+      {"a pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, isFifo},
+      {"a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       [](const fs::path& p) { return fs::is_symlink(p) && fs::read_symlink(p) == "/dev/zero"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const fs::path file = storeFile(folder);
+    c.make(file);
+    int failures = 0;
+    {
+      const WithoutFileOverride asAnyUser;
+      std::unique_ptr<SettingsStore> store;
+      ASSERT_TRUE(finishesPromptly([&] { store = std::make_unique<SettingsStore>(folder.path()); }, file));
+      store->onWriteFailure([&failures] { ++failures; });
+      EXPECT_EQ(store->opening(), SettingsStore::Opening::LeftAlone);
+      EXPECT_FALSE(store->setAside().has_value());
+      EXPECT_TRUE(store->toJson().empty());
+      // The run goes on with defaults, in memory only.
+      EXPECT_TRUE(store->setString(SettingsStore::SELECTED_LANG, "FR"));
+      EXPECT_EQ(store->getString(SettingsStore::SELECTED_LANG), "FR");
+      EXPECT_FALSE(store->flush());
+    }
+    // The player was told at the start; the refused writes say nothing more.
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{file.filename().string()});
+    EXPECT_TRUE(c.stillThere(file));
+  }
+}
+
+TEST(SettingsStoreTest, AStoreThatCannotBeWrittenSaysSoOncePerRun) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> spoil;
+    std::size_t minBytes;
+  };
+  const std::vector<Case> cases = {
+      {"read-only folder", [](const fs::path& p) { fs::permissions(p, fs::perms::owner_read | fs::perms::owner_exec); },
+       0},
+      {"no room on the disk", [](const fs::path&) {}, static_cast<std::size_t>(-1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    {
+      SettingsStore before(folder.path());
+      before.setString(SettingsStore::SELECTED_LANG, "BG");
+      ASSERT_TRUE(before.flush());
+    }
+    c.spoil(folder.path());
+    int failures = 0;
+    ::testing::internal::CaptureStderr();
+    {
+      const WithoutFileOverride asAnyUser;
+      SettingsStore store(folder.path());
+      store.onWriteFailure([&failures] { ++failures; });
+      EXPECT_EQ(store.opening(), SettingsStore::Opening::Read);
+      for (int i = 0; i < 4; ++i) {
+        store.setNumber("count", i);
+        EXPECT_FALSE(store.flush(c.minBytes));
+      }
+      store.setBool(SettingsStore::RULES_ASKED, true);
+    }
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(failures, 1);
+    EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    if (c.minBytes == 0) {
+      SettingsStore after(folder.path());
+      EXPECT_EQ(after.toJson(), json({{SettingsStore::SELECTED_LANG, "BG"}}));
+    }
   }
 }
 

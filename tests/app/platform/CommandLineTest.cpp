@@ -17,6 +17,8 @@ TEST(CommandLineTest, ReadsTheHeadlessArguments) {
   EXPECT_EQ(cl.options.height, 400);
   EXPECT_EQ(cl.options.dataDir, "d");
   EXPECT_EQ(cl.options.seed, 42u);
+  EXPECT_FALSE(cl.crashTest);
+  EXPECT_TRUE(parseCommandLine({"--crash-test"}).crashTest);
 }
 
 TEST(CommandLineTest, TimingGoesWithEitherMode) {

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -139,6 +144,84 @@ TEST(HeadlessRunTest, UsageErrorsAreNotScriptErrors) {
   const int raw = std::system(cmd.str().c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 2);
+}
+
+// Runs the program with `args` under `env` changes (as `env` takes them),
+// stopped after 30 s (status 124 then).
+Outcome runProgram(const TempDir& dir, const std::string& env, const std::string& args) {
+  const auto errFile = dir.path / "stderr.txt";
+  std::ostringstream cmd;
+  cmd << "env " << env << " timeout 30 '" << TESSALAND_APP_EXE << "' " << args << " 2> '" << errFile.string()
+      << "'";
+  const int raw = std::system(cmd.str().c_str());
+  Outcome r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.errors = readFile(errFile);
+  return r;
+}
+
+std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+TEST(HeadlessRunTest, WithoutADisplayTheWindowedAppSaysSoInOneLineAndStops) {
+  // env takes the unsettings before the settings.
+  for (const auto& [unset, set] : {std::pair<std::string, std::string>{"-u DISPLAY", ""}, {"", "DISPLAY=:97"}}) {
+    SCOPED_TRACE(unset + set);
+    TempDir dir;
+    const auto started = std::chrono::steady_clock::now();
+    // An empty runtime folder: no desktop's Wayland socket is found there.
+    const Outcome r = runProgram(dir,
+                                 unset + " -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + quoted(dir.path) +
+                                     " " + set,
+                                 "--data-dir " + quoted(dir.path / "data"));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(r.status, 1) << r.errors;
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_EQ(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    EXPECT_NE(r.errors.find("no display: set DISPLAY or run with --headless"), std::string::npos) << r.errors;
+  }
+}
+
+TEST(HeadlessRunTest, WithoutADataDirTheAppKeepsItsSettingsWhereTheReadmeSays) {
+  struct Case {
+    const char* what;
+    std::string xdg;  // "-u XDG_DATA_HOME" or an assignment; env takes it first
+    std::filesystem::path folder;
+  };
+  TempDir dir;
+  const std::vector<Case> cases = {
+      {"home", "-u XDG_DATA_HOME", dir.path / "home" / ".local" / "share" / "tessaland"},
+      {"xdg", "XDG_DATA_HOME=" + quoted(dir.path / "xdg"), dir.path / "xdg" / "tessaland"},
+  };
+  const auto script = dir.path / "script.txt";
+  std::ofstream(script) << "{\"wait\":1500}\n{\"tapNode\":\"english_btn\"}\n{\"wait\":300}\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome r = runProgram(dir, c.xdg + " HOME=" + quoted(dir.path / "home"),
+                                 "--headless --script " + quoted(script) + " --out " + quoted(dir.path / "out"));
+    ASSERT_EQ(r.status, 0) << r.errors;
+    const auto store = nlohmann::json::parse(readFile(c.folder / "tessalandSettings.json"));
+    EXPECT_EQ(store["selectedLang"], "EN");
+  }
+}
+
+TEST(HeadlessRunTest, AnExceptionThatReachesMainIsReportedAndAskedAboutAtTheNextStart) {
+  TempDir dir;
+  const auto data = dir.path / "data";
+  const auto script = dir.path / "crash.txt";
+  std::ofstream(script) << "{\"wait\":1500}\n";
+  const std::string common = "--headless --out " + quoted(dir.path / "out") + " --data-dir " + quoted(data);
+  const Outcome crashed = runProgram(dir, "-u DISPLAY", common + " --script " + quoted(script) + " --crash-test");
+  // Ended as a crash, by SIGABRT (the shell reports 128 + 6), not by a plain exit.
+  EXPECT_EQ(crashed.status, 128 + SIGABRT) << crashed.errors;
+  EXPECT_NE(crashed.errors.find("crash test"), std::string::npos) << crashed.errors;
+  ASSERT_TRUE(std::filesystem::exists(data / "crash-report.txt")) << crashed.errors;
+
+  std::ofstream(script) << "{\"wait\":1500}\n{\"dump\":\"asked.json\"}\n{\"tapNode\":\"no_btn\"}\n{\"wait\":200}\n";
+  const Outcome next = runProgram(dir, "-u DISPLAY", common + " --script " + quoted(script));
+  ASSERT_EQ(next.status, 0) << next.errors;
+  const std::string asked = readFile(dir.path / "out" / "asked.json");
+  EXPECT_NE(asked.find("The game closed unexpectedly last time. Send a report to help us fix it?"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(data / "crash-report.txt"));
 }
 
 }  // namespace
