@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -20,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/serialization/RecordReader.h"
 #include "shell/AtomicFile.h"
 #include "shell/DataFolder.h"
 #include "util/UtilsAPI.h"
@@ -283,7 +285,11 @@ ReportSession ReportSession::of(int roomID, const nlohmann::json& selfPlayerInfo
     } else if (id->is_number_integer()) {
       s.playerID = std::to_string(id->get<std::int64_t>());
     } else if (id->is_number_float()) {
-      s.playerID = std::to_string(static_cast<std::int64_t>(id->get<double>()));
+      // Only a whole number inside int64's range converts; 1e30 or 2.5 is no id.
+      const double v = id->get<double>();
+      if (std::isfinite(v) && v == std::trunc(v) && v >= -9.2e18 && v <= 9.2e18) {
+        s.playerID = std::to_string(static_cast<std::int64_t>(v));
+      }
     } else if (id->is_string() && !id->get_ref<const std::string&>().empty()) {
       s.playerID = id->get<std::string>();
     }
@@ -303,7 +309,9 @@ nlohmann::json ReportSession::toJson() const {
 ReportSession ReportSession::fromJson(const nlohmann::json& record) {
   ReportSession s;
   if (!record.is_object()) return s;
-  if (const auto it = record.find("roomID"); it != record.end() && it->is_number_integer()) s.roomID = it->get<int>();
+  if (const auto it = record.find("roomID"); it != record.end() && it->is_number()) {
+    if (const auto room = record::wholeInt(*it)) s.roomID = *room;
+  }
   if (const auto it = record.find("plrID"); it != record.end() && it->is_string()) s.playerID = it->get<std::string>();
   if (const auto it = record.find("nickname"); it != record.end() && it->is_string()) {
     s.nickname = it->get<std::string>();

@@ -255,6 +255,10 @@ TEST(CrashReportTest, SessionComesFromTheGlobalModelsRecord) {
       {{{"id", 12}, {"nickname", "anna"}}, "12", "anna"},
       {{{"id", "u7"}, {"nickname", ""}}, "u7", std::nullopt},
       {{{"nickname", 5}}, "0", std::nullopt},
+      {{{"id", 41.0}}, "41", std::nullopt},
+      {{{"id", 1e30}}, "0", std::nullopt},
+      {{{"id", -1e30}}, "0", std::nullopt},
+      {{{"id", 2.5}}, "0", std::nullopt},
   };
   for (const Case& c : cases) {
     const ReportSession s = ReportSession::of(3, c.record);
@@ -265,6 +269,11 @@ TEST(CrashReportTest, SessionComesFromTheGlobalModelsRecord) {
     EXPECT_EQ(back.playerID, s.playerID);
     EXPECT_EQ(back.nickname, s.nickname);
   }
+  // A room id read back from a report file is a whole int or nothing.
+  for (const nlohmann::json& room : {nlohmann::json(1e10), nlohmann::json(4294967297LL), nlohmann::json(2.5)}) {
+    EXPECT_EQ(ReportSession::fromJson({{"roomID", room}, {"plrID", "9"}}).roomID, ReportSession{}.roomID) << room;
+  }
+  EXPECT_EQ(ReportSession::fromJson({{"roomID", 77}}).roomID, 77);
 }
 
 // The report file as reportError writes it, made in this process: install,
