@@ -13,6 +13,7 @@
 #include "net/BugReport.h"
 #include "model/serialization/TileServerSerialize.h"
 #include "platform/App.h"
+#include "screens/TextureCatalogue.h"
 #include "server/CommandNames.h"
 #include "table/CommandFields.h"
 #include "shell/Game.h"
@@ -65,6 +66,8 @@ void GameTableView::onAddedToStage() {
   W = Game::LATEST_STAGE_WIDTH > 0 ? Game::LATEST_STAGE_WIDTH : app().width();
   H = Game::LATEST_STAGE_HEIGHT > 0 ? Game::LATEST_STAGE_HEIGHT : app().height();
   ENSURE_VISIBLE = static_cast<int>(W * 0.1);
+  // The menus' art is made again from its files when they return.
+  TextureCatalogue::releaseMenuArt(textures());
   buildLayers();
   buildButtons();
   updateBackground();
