@@ -270,7 +270,6 @@ PictureCopies& copiesOf(const std::shared_ptr<Texture>& picture) {
       copyBytes() -= bytesHeld(entry.second);
       return true;
     });
-    if (it != all.end()) copyBytes() -= bytesHeld(it->second);
     it = all.insert_or_assign(picture.get(), PictureCopies{picture, {}}).first;
   }
   return it->second;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ Pixel quadrantColour(double tx, double ty) {
   return right ? Pixel{0, 0, 255} : Pixel{255, 255, 255};
 }
 
-std::shared_ptr<Texture> quadrants(const Renderer& r, Uint8 alpha, bool withAlphaChannel = true) {
+TexturePtr quadrantsTexture(const Renderer& r, Uint8 alpha, bool withAlphaChannel = true) {
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, PICTURE_W, PICTURE_H, 32,
                                               withAlphaChannel ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB888));
   for (int q = 0; q < 4; ++q) {
@@ -71,8 +72,12 @@ std::shared_ptr<Texture> quadrants(const Renderer& r, Uint8 alpha, bool withAlph
                  SDL_MapRGBA(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b),
                              alpha));
   }
+  return r.createTexture(s.get());
+}
+
+std::shared_ptr<Texture> quadrants(const Renderer& r, Uint8 alpha, bool withAlphaChannel = true) {
   std::vector<Texture::Level> levels;
-  levels.push_back({r.createTexture(s.get()), PICTURE_W, PICTURE_H});
+  levels.push_back({quadrantsTexture(r, alpha, withAlphaChannel), PICTURE_W, PICTURE_H});
   return std::make_shared<Texture>("quadrants", std::move(levels));
 }
 
@@ -481,6 +486,42 @@ TEST(SoftwareDrawTest, TheCopiesOfPicturesStayWithinTheirBound) {
   RenderContext ctx(*canvas.renderer);
   images.back()->draw(ctx, Affine{}, 1);
   EXPECT_FALSE(ctx.settling());
+}
+
+}  // namespace
+}  // namespace tessaland
+
+namespace tessaland {
+namespace {
+
+// A picture that goes takes its copies' bytes with it, also when the next
+// picture takes its place in memory.
+TEST(SoftwareDrawTest, TheCopiesOfAPictureGoneNoLongerCount) {
+  SoftwareCanvas canvas(CANVAS_W, CANVAS_H);
+  const std::size_t before = RenderContext::softwareCopyBytes();
+  std::size_t oneSet = 0;
+  const Texture* first = nullptr;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<Texture::Level> levels;
+    levels.push_back({quadrantsTexture(*canvas.renderer, 255), PICTURE_W, PICTURE_H});
+    // Each picture lies where the one before lay once that one has gone.
+    alignas(Texture) static unsigned char place_[sizeof(Texture)];
+    std::shared_ptr<Texture> picture(new (place_) Texture("quadrants", std::move(levels)),
+                                     [](Texture* t) { t->~Texture(); });
+    if (round == 0) first = picture.get();
+    ASSERT_EQ(picture.get(), first);
+    auto image = std::make_shared<Image>(std::move(picture));
+    Image& imageRef = *image;
+    place(imageRef, {"turned and enlarged", 47.6, 31.2, 1.7, 1.7, QUARTER});
+    for (int pass = 0; pass < 4; ++pass) {
+      RenderContext ctx(*canvas.renderer);
+      imageRef.draw(ctx, Affine{}, 1);
+    }
+    if (round == 0) oneSet = RenderContext::softwareCopyBytes() - before;
+    ASSERT_GT(oneSet, 0u);
+    EXPECT_EQ(RenderContext::softwareCopyBytes(), before + oneSet);
+  }
 }
 
 }  // namespace
