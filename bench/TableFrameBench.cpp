@@ -1,10 +1,14 @@
-// Frame times of the game table with SDL's software renderer at 1280 × 800:
-// the ground, a full board of 82 tiles with the pieces the game left on it
-// and five player frames, laid out as the table lays out its board layer.
-// One benchmark pans the board at the normal zoom, the other pinches it out
-// to the widest zoom and back. Each frame is drawn into the back buffer and
-// presented; the thread's CPU time per frame is collected over the script,
-// and the counters give its median, 99th percentile and worst frame (ms).
+// Frame times of the game table with SDL's software renderer at 1280 × 800.
+// Pan and pinch: the ground, a full board of 82 tiles with the pieces the
+// game left on it and five player frames, laid out as the table lays out its
+// board layer; one pans the board at the normal zoom, the other pinches it
+// out to the widest zoom and back. Score: the whole table screen with that
+// board, playing the end of the game's score animations. Game: a whole solo
+// game played from the menus by the headless script the tests play, every
+// frame drawn. Each frame is drawn into the back buffer and presented; the
+// thread's CPU time per frame is collected over the script, and the counters
+// give its median, 99th percentile and worst frame (ms) and the share of
+// frames over 4 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -18,13 +22,23 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "RandomGame.h"
 #include "display/PanPinchGesture.h"
+#include "display/Rect.h"
 #include "platform/App.h"
+#include "platform/Script.h"
+#include "platform/ScriptRunner.h"
 #include "rules/Placement.h"
+#include "rules/Scoring.h"
+#include "screens/SoloView.h"
+#include "shell/Game.h"
+#include "shell/Tessaland.h"
 #include "table/Background.h"
 #include "table/BoardCamera.h"
 #include "table/DrawnTile.h"
+#include "table/GameTableView.h"
 #include "table/PlayerColors.h"
 
 namespace tessaland::bench {
@@ -41,6 +55,11 @@ constexpr double PAN_STEP_PX = 10;
 // Frames from the normal zoom to the widest, and as many back.
 constexpr int PINCH_FRAMES = 60;
 constexpr int SCRIPT_RUNS = 5;
+// The score animations played: the end of the game's entries with the most tiles.
+constexpr std::size_t SCORE_ENTRIES = 3;
+constexpr int SCORE_RUNS = 3;
+// The frame time the table is meant to stay under.
+constexpr double FRAME_BUDGET_MS = 4;
 
 double threadCpuMs() {
   timespec ts{};
@@ -59,6 +78,8 @@ struct FullBoard {
     int playerID = 0;
   };
   std::vector<Laid> tiles;
+  // What the end of the game scores on the board with its pieces.
+  std::vector<ScoreAnimation> endGame;
 
   FullBoard() {
     for (std::uint64_t seed = 1; seed < 200; ++seed) {
@@ -74,6 +95,10 @@ struct FullBoard {
         }
         tiles.push_back(l);
       }
+      std::vector<SeatTally> seats;
+      for (int i = 0; i < SEATS; ++i) seats.push_back({RandomGame::FIRST_PLAYER_ID + i, 0, 0});
+      TallyLedger ledger(seats);
+      calcEndGame(game.board(), ledger, endGame);
       const Tile& last = *game.currentTile();
       const MarkerPoint place = getPlaceOptions(game.board(), last).front();
       tiles.push_back({last.picID, last.id, (last.rotation + place.rotation) % 4, place.x, place.y});
@@ -82,6 +107,15 @@ struct FullBoard {
     throw std::logic_error("no seed lays a full board");
   }
 };
+
+const FullBoard& fullBoard() {
+  static const FullBoard board;
+  return board;
+}
+
+const char* colourOf(int playerID) {
+  return PlayerColors::ALL[static_cast<std::size_t>(playerID) % PlayerColors::ALL.size()];
+}
 
 // A fresh data folder for the app, removed after it.
 struct ScratchDir {
@@ -103,7 +137,7 @@ struct ScratchDir {
 class TableScene {
  public:
   TableScene() : app_(options(dataDir_.path)) {
-    static const FullBoard board;
+    const FullBoard& board = fullBoard();
     view_ = std::make_shared<Container>("viewContainer");
     app_.gpuLayer().addChild(view_);
     ground_ = std::make_shared<Background>(app_.textures());
@@ -117,8 +151,7 @@ class TableScene {
       tile->rotate(l.rotation);
       tile->placeAt(l.x, l.y);
       if (l.playerID != 0) {
-        const char* colour = PlayerColors::ALL[static_cast<std::size_t>(l.playerID) % PlayerColors::ALL.size()];
-        tile->setExternalMeeple(l.region, l.quadrant, l.playerID, colour);
+        tile->setExternalMeeple(l.region, l.quadrant, l.playerID, colourOf(l.playerID));
         if (tile->meepleInst) ++pieces_;
       }
       map_->addChild(tile->image);
@@ -205,11 +238,17 @@ double percentile(std::vector<double> v, double p) {
   return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
 }
 
-void report(benchmark::State& state, const TableScene& scene, const std::vector<double>& frames) {
+void countFrames(benchmark::State& state, const std::vector<double>& frames) {
   state.counters["median_ms"] = percentile(frames, 0.5);
   state.counters["p99_ms"] = percentile(frames, 0.99);
   state.counters["max_ms"] = percentile(frames, 1);
   state.counters["frames"] = static_cast<double>(frames.size());
+  const auto over = std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > FRAME_BUDGET_MS; });
+  state.counters["over_4ms_pct"] = frames.empty() ? 0 : 100.0 * static_cast<double>(over) / static_cast<double>(frames.size());
+}
+
+void report(benchmark::State& state, const TableScene& scene, const std::vector<double>& frames) {
+  countFrames(state, frames);
   state.SetLabel(std::to_string(scene.tileCount()) + " tiles, " + std::to_string(scene.pieces()) + " pieces, " +
                  std::to_string(FRAMED_TILES) + " frames");
 }
@@ -256,6 +295,203 @@ void BM_TableFramePinch(benchmark::State& state) {
   state.counters["widest_scale"] = widest;
 }
 BENCHMARK(BM_TableFramePinch)->UseManualTime()->Iterations(SCRIPT_RUNS)->Unit(benchmark::kMillisecond);
+
+// The table screen of a solo game against four robots, its board replaced by
+// the full board, on a loop whose timers never run: the robots stay put, and
+// a frame is the clock's step, the tweens and the drawing.
+class ShellTable {
+ public:
+  ShellTable() : app_(options(dataDir_.path)), shell_(app_, services()) {
+    SoloView::tableView = viewClass<GameTableView>();
+    app_.setFirstScreen([this](App&) { shell_.start(viewClass<SoloView>()); });
+    app_.start();
+    app_.step(false);
+    const nlohmann::json params = {{ScreenParams::IS_SINGLE_PLAYER, true},
+                                   {ScreenParams::NUM_PLAYERS, SEATS},
+                                   {ScreenParams::PLAYER_COLORS, {"blue", "red", "green", "purple", "yellow"}},
+                                   {ScreenParams::GAME_TYPE, "standard"},
+                                   {ScreenParams::LEVELS, {"easy", "easy", "easy", "easy"}}};
+    Game::instance->setView(viewClass<GameTableView>(), params);
+    app_.step(false);
+    view_ = dynamic_cast<GameTableView*>(Game::instance->currentView.get());
+    if (!view_) throw std::logic_error("the table did not open");
+    layFullBoard();
+  }
+
+  ~ShellTable() { view_ = nullptr; }
+  ShellTable(const ShellTable&) = delete;
+  ShellTable& operator=(const ShellTable&) = delete;
+
+  GameTableView& view() { return *view_; }
+
+  // Every picture at full strength again: a played list leaves the scored
+  // farmers faded out.
+  void restore() {
+    for (const auto& t : view_->tilesBoard) {
+      t->image->alpha = 1;
+      if (t->meepleInst) t->meepleInst->alpha = 1;
+    }
+    view_->backgroundFade->alpha = 0;
+  }
+
+  double frame() {
+    app_.virtualClock()->advanceMicros(ScriptRunner::FRAME_MICROS);
+    app_.tweens().advance();
+    const double t0 = threadCpuMs();
+    app_.render();
+    app_.present();
+    return threadCpuMs() - t0;
+  }
+
+ private:
+  static AppOptions options(const std::filesystem::path& dataDir) {
+    AppOptions o;
+    o.headless = true;
+    o.width = SCREEN_W;
+    o.height = SCREEN_H;
+    o.assetsDir = TESSALAND_BENCH_ASSETS;
+    o.dataDir = dataDir;
+    o.seed = 1;
+    return o;
+  }
+  static Tessaland::Services services() {
+    Tessaland::Services s;
+    s.loadConfig = false;
+    return s;
+  }
+
+  void layFullBoard() {
+    GameTableView& v = *view_;
+    for (const auto& t : v.tilesBoard) t->image->removeFromParent();
+    v.tilesBoard.clear();
+    std::vector<TilePtr> models;
+    for (const auto& l : fullBoard().tiles) {
+      auto tile = DrawnTile::fromPic(v.textures(), app_.tweens(), l.pic, l.id);
+      tile->rotate(l.rotation);
+      tile->placeAt(l.x, l.y);
+      if (l.playerID != 0) tile->setExternalMeeple(l.region, l.quadrant, l.playerID, colourOf(l.playerID));
+      v.mapContainer->addChild(tile->image);
+      models.push_back(tile->tile);
+      v.tilesBoard.push_back(std::move(tile));
+    }
+    for (std::size_t i = 0; i < FRAMED_TILES; ++i) {
+      v.tilesBoard[v.tilesBoard.size() - 1 - i]->setFrame(PlayerColors::ALL[i], 0);
+    }
+    const auto [lo, hi] = Background::boardExtent(models);
+    v.ground->extendTo(lo, hi);
+    const PointF a = BoardCamera::getPointByIndex(lo.x, lo.y);
+    const PointF b = BoardCamera::getPointByIndex(hi.x, hi.y);
+    const double s = TableScene::normalScale();
+    v.mapContainer->setScale(s);
+    v.mapContainer->setPosition(std::trunc(SCREEN_W / 2.0 - (a.x + b.x) / 2 * s),
+                                std::trunc(SCREEN_H / 2.0 - (a.y + b.y) / 2 * s));
+    v.updateBackground();
+  }
+
+  ScratchDir dataDir_;
+  App app_;
+  Tessaland shell_;
+  GameTableView* view_ = nullptr;
+};
+
+// The end of the game's entries with the most tiles, in the order they score.
+nlohmann::json largestEntries(std::size_t n) {
+  std::vector<ScoreAnimation> entries = fullBoard().endGame;
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const auto& a, const auto& b) { return a.tiles.size() > b.tiles.size(); });
+  entries.resize(std::min(n, entries.size()));
+  return entries;
+}
+
+void BM_TableFrameScore(benchmark::State& state) {
+  ShellTable table;
+  const nlohmann::json list = largestEntries(SCORE_ENTRIES);
+  std::size_t lit = 0;
+  for (const auto& e : list) lit += e["tiles"].size();
+  // The last entry's fade-in ends 4.5 s after it starts.
+  const double listMs = (static_cast<double>(list.size()) - 1) * 4000 + 4500;
+  const int listFrames = static_cast<int>(std::ceil(listMs * 1000 / ScriptRunner::FRAME_MICROS));
+  table.frame();
+  std::vector<double> frames;
+  for (auto _ : state) {
+    table.restore();
+    table.view().playScoreAnimations(list);
+    double total = 0;
+    for (int i = 0; i < listFrames; ++i) {
+      frames.push_back(table.frame());
+      total += frames.back();
+    }
+    state.SetIterationTime(total / 1e3);
+  }
+  countFrames(state, frames);
+  state.SetLabel(std::to_string(list.size()) + " entries lighting " + std::to_string(lit) + " tiles of " +
+                 std::to_string(table.view().tilesBoard.size()));
+}
+BENCHMARK(BM_TableFrameScore)->UseManualTime()->Iterations(SCORE_RUNS)->Unit(benchmark::kMillisecond);
+
+// The script of the whole-game test: the first place marker, no piece, until the ranking shows.
+std::vector<ScriptLine> wholeGameScript() {
+  std::vector<nlohmann::json> lines = {
+      {{"until", "english_btn"}, {"max", 3000}}, {{"tapNode", "english_btn"}},
+      {{"until", "no_btn"}, {"max", 1000}},      {{"tapNode", "no_btn"}},
+      {{"tapNode", "solo_btn"}},                 {{"tapNode", "start_btn"}},
+  };
+  for (int turn = 0; turn < 45; ++turn) {
+    lines.push_back({{"until", "marker"}, {"max", 60000}, {"orStop", "GameOverPanel"}});
+    lines.push_back({{"wait", 350}});
+    lines.push_back({{"tapNode", "marker"}});
+    lines.push_back({{"tapNode", "okBtn"}});
+    lines.push_back({{"wait", 350}});
+    lines.push_back({{"tapNode", "okBtn"}});
+  }
+  lines.push_back({{"until", "GameOverPanel"}, {"max", 60000}});
+  std::string text;
+  for (const auto& l : lines) text += l.dump() + "\n";
+  auto parsed = parseScript(text);
+  if (auto* error = std::get_if<ScriptError>(&parsed)) throw std::logic_error(error->what);
+  return std::get<std::vector<ScriptLine>>(parsed);
+}
+
+// A frame here is what the loop does from its frame hooks to the end of the
+// present: the table's own frame work and the drawing.
+void BM_TableFrameGame(benchmark::State& state) {
+  static const std::vector<ScriptLine> script = wholeGameScript();
+  std::vector<double> frames;
+  for (auto _ : state) {
+    ScratchDir dir;
+    AppOptions o;
+    o.headless = true;
+    o.drawFrames = true;
+    o.width = SCREEN_W;
+    o.height = SCREEN_H;
+    o.assetsDir = TESSALAND_BENCH_ASSETS;
+    o.dataDir = dir.path / "data";
+    o.seed = 11;
+    App app(o);
+    Tessaland shell(app);
+    SoloView::tableView = viewClass<GameTableView>();
+    double started = -1;
+    double total = 0;
+    const Subscription before = app.onFrame([&](double) {
+      started = threadCpuMs();
+      return false;
+    });
+    const Subscription after = app.onIdleWork([&] {
+      if (started >= 0) {
+        frames.push_back(threadCpuMs() - started);
+        total += frames.back();
+      }
+      started = -1;
+      return false;
+    });
+    app.setFirstScreen([&shell](App&) { shell.start(); });
+    const int status = ScriptRunner(app, dir.path / "out").run(script);
+    if (status != 0) state.SkipWithError("the game script failed");
+    state.SetIterationTime(total / 1e3);
+  }
+  countFrames(state, frames);
+}
+BENCHMARK(BM_TableFrameGame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessaland::bench

@@ -105,6 +105,15 @@ std::optional<PictureLoader::Finished> PictureLoader::take(const std::string& na
   return finish(it);
 }
 
+std::optional<PictureLoader::Finished> PictureLoader::takeIfReady(const std::string& name) {
+  const auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const Job& j) { return j.name == name; });
+  if (it == jobs_.end() || !it->result.valid() ||
+      it->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    return std::nullopt;
+  }
+  return finish(it);
+}
+
 std::optional<PictureLoader::Finished> PictureLoader::takeFinished(std::chrono::duration<double, std::milli> wait) {
   using Clock = std::chrono::steady_clock;
   // Readings finish in any order and a future waits for its own only: look

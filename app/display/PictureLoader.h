@@ -59,6 +59,8 @@ class PictureLoader {
   // Takes the picture out of the queue: waits for it while it is being read,
   // reads it on this thread when its turn has not come. None when not queued.
   std::optional<Finished> take(const std::string& name);
+  // Takes that picture only if its reading has finished; never waits.
+  std::optional<Finished> takeIfReady(const std::string& name);
   // Takes a picture whose reading has finished, waiting up to `wait` for one
   // while any is being read.
   std::optional<Finished> takeFinished(std::chrono::duration<double, std::milli> wait = {});

@@ -196,9 +196,20 @@ constexpr std::size_t SIZES_KEPT = 2;
 struct SizedCopy {
   int w = 0;
   int h = 0;
+  // The level it was scaled from: a full level made later replaces a copy of the next one.
+  std::size_t level = 0;
   // The pass that last drew it.
   std::uint64_t pass = 0;
   TexturePtr texture;
+  std::size_t bytes = 0;
+};
+
+struct LevelCopy {
+  TexturePtr texture;
+  // Also set where the original level serves best.
+  bool tried = false;
+  std::uint64_t pass = 0;
+  std::size_t bytes = 0;
 };
 
 // A size on screen a picture was drawn at, exactly: a pan moves a picture
@@ -210,9 +221,7 @@ struct DrawnSize {
 };
 
 struct TurnCopies {
-  std::vector<TexturePtr> levels;
-  // Also set where the original level serves best.
-  std::vector<bool> tried;
+  std::vector<LevelCopy> levels;
   std::array<SizedCopy, SIZES_KEPT> sized;
   DrawnSize drawn;
   // Set when one could not be made: the renderer cannot draw into textures.
@@ -231,14 +240,83 @@ std::map<const Texture*, PictureCopies>& softwareCopies() {
   return copies;
 }
 
+std::size_t& copyBytes() {
+  static std::size_t bytes = 0;
+  return bytes;
+}
+
+std::size_t bytesOf(SDL_Texture* texture) {
+  int w = 0;
+  int h = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 0;
+  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
+
+std::size_t bytesHeld(const PictureCopies& p) {
+  std::size_t n = 0;
+  for (const TurnCopies& t : p.turns) {
+    for (const LevelCopy& l : t.levels) n += l.bytes;
+    for (const SizedCopy& s : t.sized) n += s.bytes;
+  }
+  return n;
+}
+
 PictureCopies& copiesOf(const std::shared_ptr<Texture>& picture) {
   auto& all = softwareCopies();
   auto it = all.find(picture.get());
   if (it == all.end() || it->second.source.expired()) {
-    std::erase_if(all, [](const auto& entry) { return entry.second.source.expired(); });
+    std::erase_if(all, [](const auto& entry) {
+      if (!entry.second.source.expired()) return false;
+      copyBytes() -= bytesHeld(entry.second);
+      return true;
+    });
     it = all.insert_or_assign(picture.get(), PictureCopies{picture, {}}).first;
   }
   return it->second;
+}
+
+template <class Copy>
+void forget(Copy& c) {
+  copyBytes() -= c.bytes;
+  c.bytes = 0;
+  c.texture.reset();
+}
+
+// Drops the least recently drawn copies, none drawn in this pass, until
+// `bytes` more fit within RenderContext::MAX_COPY_BYTES; false when they do not.
+bool makeRoom(std::size_t bytes, std::uint64_t pass) {
+  while (copyBytes() + bytes > RenderContext::MAX_COPY_BYTES) {
+    LevelCopy* oldestLevel = nullptr;
+    SizedCopy* oldestSized = nullptr;
+    std::uint64_t oldest = pass;
+    for (auto& [picture, copies] : softwareCopies()) {
+      for (TurnCopies& t : copies.turns) {
+        for (LevelCopy& l : t.levels) {
+          if (l.texture && l.pass < oldest) {
+            oldest = l.pass;
+            oldestLevel = &l;
+            oldestSized = nullptr;
+          }
+        }
+        for (SizedCopy& c : t.sized) {
+          if (c.texture && c.pass < oldest) {
+            oldest = c.pass;
+            oldestSized = &c;
+            oldestLevel = nullptr;
+          }
+        }
+      }
+    }
+    if (oldestSized) {
+      forget(*oldestSized);
+    } else if (oldestLevel) {
+      forget(*oldestLevel);
+      oldestLevel->tried = false;
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::uint64_t nextPass() {
@@ -246,9 +324,9 @@ std::uint64_t nextPass() {
   return ++passes;
 }
 
-SizedCopy* findSize(std::array<SizedCopy, SIZES_KEPT>& slots, int w, int h) {
+SizedCopy* findSize(std::array<SizedCopy, SIZES_KEPT>& slots, int w, int h, std::size_t level) {
   for (auto& s : slots) {
-    if (s.w == w && s.h == h) return &s;
+    if (s.w == w && s.h == h && s.level == level && s.texture) return &s;
   }
   return nullptr;
 }
@@ -362,6 +440,8 @@ TexturePtr makeSizedCopy(SDL_Renderer* r, const TexturePtr& source, int turns, i
 
 }  // namespace
 
+std::size_t RenderContext::softwareCopyBytes() { return copyBytes(); }
+
 RenderContext::RenderContext(const Renderer& renderer) : renderer_(renderer), pass_(nextPass()) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -460,26 +540,28 @@ bool RenderContext::drawCopy(const std::shared_ptr<Texture>& picture, std::size_
   using Clock = std::chrono::steady_clock;
   TurnCopies& copies = copiesOf(picture).turns[static_cast<std::size_t>(turns)];
   const Texture::Level& source = picture->level(level);
-  if (copies.levels.size() < picture->levelCount()) {
-    copies.levels.resize(picture->levelCount());
-    copies.tried.resize(picture->levelCount());
-  }
+  if (copies.levels.size() < picture->levelCount()) copies.levels.resize(picture->levelCount());
   // The level copy comes first: without it a turned draw is the slowest there is.
+  LevelCopy& ownLevel = copies.levels[level];
+  const std::size_t levelBytes = static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 4;
   const bool small = source.width * source.height <= MAX_LEVEL_COPY_TEXELS;
-  if (small && !copies.tried[level] && copyBudgetLeft()) {
-    copies.tried[level] = true;
+  if (small && !ownLevel.tried && copyBudgetLeft() && makeRoom(levelBytes, pass_)) {
+    ownLevel.tried = true;
     Uint32 format = 0;
     // An unturned level without alpha is as quick to copy as any copy of it.
     if (turns > 0 || (SDL_QueryTexture(source.texture.get(), &format, nullptr, nullptr, nullptr) == 0 &&
                       SDL_ISPIXELFORMAT_ALPHA(format))) {
       const auto start = Clock::now();
-      copies.levels[level] = makeLevelCopy(renderer_, source, turns);
+      ownLevel.texture = makeLevelCopy(renderer_, source, turns);
+      ownLevel.bytes = bytesOf(ownLevel.texture.get());
+      copyBytes() += ownLevel.bytes;
       copyTime_ += Clock::now() - start;
       // Drawing into the scratch target reset the clip.
       applyClip();
     }
   }
-  const TexturePtr& levelCopy = copies.levels[level];
+  if (ownLevel.texture) ownLevel.pass = pass_;
+  const TexturePtr& levelCopy = ownLevel.texture;
 
   const SDL_Rect pixels = pixelsOf(box);
   const bool whole = uv == RectF{0, 0, 1, 1};
@@ -493,8 +575,10 @@ bool RenderContext::drawCopy(const std::shared_ptr<Texture>& picture, std::size_
     // Drawn at this very size in an earlier pass: the picture rests there.
     const bool resting = copies.drawn.w == box.width && copies.drawn.h == box.height && copies.drawn.pass < pass_;
     copies.drawn = {box.width, box.height, pass_};
-    SizedCopy* sized = findSize(copies.sized, pixels.w, pixels.h);
-    if (!sized && !copies.noSizedCopies && resting && (!small || copies.tried[level]) && copyBudgetLeft()) {
+    SizedCopy* sized = findSize(copies.sized, pixels.w, pixels.h, level);
+    const std::size_t sizedBytes = static_cast<std::size_t>(pixels.w) * static_cast<std::size_t>(pixels.h) * 4;
+    if (!sized && !copies.noSizedCopies && resting && (!small || ownLevel.tried) && copyBudgetLeft() &&
+        makeRoom(sizedBytes, pass_)) {
       const auto start = Clock::now();
       TexturePtr made = makeSizedCopy(renderer_.get(), levelCopy ? levelCopy : source.texture, levelCopy ? 0 : turns,
                                       pixels.w, pixels.h);
@@ -502,7 +586,9 @@ bool RenderContext::drawCopy(const std::shared_ptr<Texture>& picture, std::size_
       applyClip();
       if (made) {
         SizedCopy& slot = leastRecent(copies.sized);
-        slot = SizedCopy{pixels.w, pixels.h, pass_, std::move(made)};
+        forget(slot);
+        slot = SizedCopy{pixels.w, pixels.h, level, pass_, std::move(made), sizedBytes};
+        copyBytes() += sizedBytes;
         sized = &slot;
       } else {
         copies.noSizedCopies = true;
@@ -520,8 +606,8 @@ bool RenderContext::drawCopy(const std::shared_ptr<Texture>& picture, std::size_
   // Until its own copy is made, a neighbouring level's copy stands in: a
   // pinch crossing to the next level needs a copy for every tile at once.
   SDL_Texture* copy = levelCopy.get();
-  if (!copy && level > 0) copy = copies.levels[level - 1].get();
-  if (!copy && level + 1 < copies.levels.size()) copy = copies.levels[level + 1].get();
+  if (!copy && level > 0) copy = copies.levels[level - 1].texture.get();
+  if (!copy && level + 1 < copies.levels.size()) copy = copies.levels[level + 1].texture.get();
   if (!copy) return false;
   int w = 0;
   int h = 0;
@@ -533,9 +619,12 @@ bool RenderContext::drawCopy(const std::shared_ptr<Texture>& picture, std::size_
   return true;
 }
 
-void RenderContext::drawLevel(const std::shared_ptr<Texture>& picture, std::size_t level, const Affine& world,
+void RenderContext::drawLevel(const std::shared_ptr<Texture>& picture, std::size_t wanted, const Affine& world,
                               const RectF& local, const RectF& uv, Color tint, double alpha) {
-  if (!picture || level >= picture->levelCount()) return;
+  if (!picture || wanted >= picture->levelCount()) return;
+  // A full level made on demand may not be there yet: the next one stands in.
+  const std::size_t level = picture->levelToDraw(wanted, pass_);
+  if (!picture->made(level)) return;
   const int turns = software_ ? quarterTurnsOf(world) : -1;
   if (turns >= 0 && !clipIsEmpty() && !local.empty()) {
     const SDL_Color color = modulate(tint, alpha);
@@ -600,6 +689,22 @@ void RenderContext::fillRect(const Affine& world, const RectF& local, Color colo
   const int r = std::min(pixelEdge(box.right()), target_.x + target_.w);
   const int b = std::min(pixelEdge(box.bottom()), target_.y + target_.h);
   if (r <= l || b <= t) return;
+  if (c.a < 255) {
+    if (SDL_Texture* solid = renderer_.solidColour(c)) {
+      // Unscaled copies of an opaque square at one opacity take SDL's quick
+      // per-surface alpha blit; a translucent fill blends pixel by pixel.
+      setModulation(solid, SDL_PIXELFORMAT_RGB888, {255, 255, 255, c.a});
+      constexpr int SIDE = Renderer::SOLID_SIDE;
+      for (int y = t; y < b; y += SIDE) {
+        for (int x = l; x < r; x += SIDE) {
+          const SDL_Rect part{x, y, std::min(SIDE, r - x), std::min(SIDE, b - y)};
+          const SDL_Rect src{0, 0, part.w, part.h};
+          SDL_RenderCopy(renderer_.get(), solid, &src, &part);
+        }
+      }
+      return;
+    }
+  }
   const SDL_Rect rect{l, t, r - l, b - t};
   SDL_SetRenderDrawColor(renderer_.get(), c.r, c.g, c.b, c.a);
   SDL_RenderFillRect(renderer_.get(), &rect);

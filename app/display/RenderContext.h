@@ -17,7 +17,8 @@
 // alpha where no pixel is see-through, for a picture whose size changes
 // from frame to frame (a pinch); and the picture at the very size it was
 // drawn at in an earlier pass, for one at rest (a board panned or still),
-// which then costs a plain copy of its pixels.
+// which then costs a plain copy of its pixels. The copies together are
+// bounded in memory; the least recently drawn go first.
 
 #include <SDL.h>
 
@@ -65,6 +66,12 @@ class RenderContext {
   // replaces once it rests there: then a few more passes, at rest, bring
   // back the smooth look (each makes what its time allows).
   bool settling() const { return standIns_ > 0; }
+  // All copies together stay within this many bytes, the least recently
+  // drawn going first: a full board at the normal zoom needs about half of
+  // it (a sized copy and a turned level for each kind and turn on screen).
+  static constexpr std::size_t MAX_COPY_BYTES = std::size_t{20} << 20;
+  // What the software renderer's copies of pictures hold now, in bytes.
+  static std::size_t softwareCopyBytes();
   // An outline `thickness` local units wide, inside `local`.
   void strokeRect(const Affine& world, const RectF& local, double thickness, Color color, double alpha);
 

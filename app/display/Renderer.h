@@ -5,7 +5,11 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace tessaland {
 
@@ -35,9 +39,22 @@ class Renderer {
   // The renderer's output size in pixels.
   void outputSize(int& w, int& h) const;
 
+  // Side of the squares solidColour makes.
+  static constexpr int SOLID_SIDE = 256;
+  // How many colours' squares are kept; the one asked for least recently goes first.
+  static constexpr std::size_t SOLID_COLOURS_KEPT = 8;
+  // An opaque SOLID_SIDE square of that colour, without an alpha channel,
+  // made on first need and kept while the renderer lives (see above for how
+  // many): the software renderer blends a plain copy of it at one opacity
+  // several times faster than it fills a translucent rectangle. Null when
+  // SDL refuses.
+  SDL_Texture* solidColour(SDL_Color rgb) const;
+
  private:
   SDL_Renderer* renderer_;
   std::shared_ptr<void> alive_;
+  // Most recently asked for last; keyed by 0xRRGGBB.
+  mutable std::vector<std::pair<std::uint32_t, TexturePtr>> solids_;
 };
 
 }  // namespace tessaland

@@ -26,14 +26,14 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& name, bool mipmaps
     // Pictures read but not taken hold the helpers' places; they become
     // textures anyway, so make them first and let the reading go on.
     while (auto done = loader_.takeFinished()) {
-      if (done->name == name) return make(name, std::move(done->picture));
-      if (!has(done->name)) make(done->name, std::move(done->picture));
+      if (done->name == name) return make(name, std::move(done->picture), fileOf(name));
+      if (!has(done->name)) make(done->name, std::move(done->picture), fileOf(done->name));
     }
-    if (auto ahead = loader_.take(name)) return make(name, std::move(ahead->picture));
+    if (auto ahead = loader_.take(name)) return make(name, std::move(ahead->picture), fileOf(name));
   }
   const auto file = fileOf(name);
   if (!file) return placeholder(name);
-  return make(name, decodePicture(*file, mipmaps));
+  return make(name, decodePicture(*file, mipmaps), file);
 }
 
 std::shared_ptr<Texture> TextureCache::fromSurface(const std::string& name, SDL_Surface* surface, bool mipmaps) {
@@ -51,6 +51,10 @@ std::shared_ptr<Texture> TextureCache::fromSurface(const std::string& name, SDL_
   return texture;
 }
 
+void TextureCache::release(const std::string& name) {
+  if (fileOf(name)) textures_.erase(name);
+}
+
 void TextureCache::prefetch(const std::vector<Request>& pictures) {
   for (const Request& r : pictures) {
     if (has(r.name) || loader_.queued(r.name)) continue;
@@ -64,24 +68,44 @@ std::size_t TextureCache::makeReadAhead(double budgetMs) {
   while (Clock::now() < until) {
     auto ahead = loader_.takeFinished(until - Clock::now());
     if (!ahead) break;
-    if (!has(ahead->name)) make(ahead->name, std::move(ahead->picture));
+    if (!has(ahead->name)) make(ahead->name, std::move(ahead->picture), fileOf(ahead->name));
   }
   return loader_.size();
 }
 
-std::shared_ptr<Texture> TextureCache::make(const std::string& name, DecodedPicture picture) {
+std::shared_ptr<Texture> TextureCache::make(const std::string& name, DecodedPicture picture,
+                                            const std::optional<std::filesystem::path>& file) {
+  const bool fullOnDemand = file && picture.levels.size() > 1;
   std::vector<Texture::Level> levels;
   for (SurfacePtr& s : picture.levels) {
+    if (fullOnDemand && levels.empty()) {
+      levels.push_back({nullptr, s->w, s->h});
+      s.reset();
+      continue;
+    }
     TexturePtr t = renderer_.createTexture(s.get());
     if (!t) break;
     levels.push_back({std::move(t), s->w, s->h});
     // The texture holds the pixels now.
     s.reset();
   }
-  if (levels.empty()) return placeholder(name);
+  if (levels.empty() || (fullOnDemand && levels.size() < 2)) return placeholder(name);
   auto texture = std::make_shared<Texture>(name, std::move(levels));
+  if (fullOnDemand) texture->makeFullLevelOnDemand(fullLevelSource(name, *file));
   textures_.emplace(name, texture);
   return texture;
+}
+
+Texture::FullLevelSource TextureCache::fullLevelSource(const std::string& name, std::filesystem::path file) {
+  return [this, alive = std::weak_ptr<char>(alive_), name, file = std::move(file)]() -> TexturePtr {
+    if (alive.expired()) return nullptr;
+    if (auto done = fullLevels_.takeIfReady(name)) {
+      if (done->picture.levels.empty()) return nullptr;
+      return renderer_.createTexture(done->picture.levels.front().get());
+    }
+    if (!fullLevels_.queued(name)) fullLevels_.add(name, file, false);
+    return nullptr;
+  };
 }
 
 std::shared_ptr<Texture> TextureCache::placeholder(const std::string& name) {

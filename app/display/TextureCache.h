@@ -1,7 +1,12 @@
 #pragma once
 // Every picture the app draws, made into a texture on its first request and
-// kept under its name for the whole run: one texture per name, however often
-// and with whatever flags it is asked for later.
+// kept under its name: one texture per name, however often and with whatever
+// flags it is asked for later, until it is released (the menus' art while a
+// game is played).
+//
+// A mipmapped picture read from a file keeps its full level only while the
+// board is drawn zoomed in (see Texture.h); it is read again from the file
+// on a helper thread when a draw wants it.
 //
 // Pictures known to be wanted soon can be read ahead on helper threads
 // (prefetch); the loop then makes their textures a few at a time between
@@ -50,6 +55,11 @@ class TextureCache {
   std::size_t readingAhead() const { return loader_.size(); }
   bool readingAhead(const std::string& name) const { return loader_.queued(name); }
 
+  // Forgets the texture of `name`: it goes once no node shows it any longer,
+  // and the next request makes it again from its file. Pictures made from
+  // surfaces cannot be made again and are kept.
+  void release(const std::string& name);
+
   bool has(const std::string& name) const { return textures_.count(name) > 0; }
   std::size_t size() const { return textures_.size(); }
   const std::vector<std::string>& missing() const { return missing_; }
@@ -57,13 +67,20 @@ class TextureCache {
 
  private:
   std::optional<std::filesystem::path> fileOf(const std::string& name) const;
-  std::shared_ptr<Texture> make(const std::string& name, DecodedPicture picture);
+  // With `file`, a mipmapped picture's full level is left to be made on demand from it.
+  std::shared_ptr<Texture> make(const std::string& name, DecodedPicture picture,
+                                const std::optional<std::filesystem::path>& file = std::nullopt);
+  Texture::FullLevelSource fullLevelSource(const std::string& name, std::filesystem::path file);
   std::shared_ptr<Texture> placeholder(const std::string& name);
 
   const Renderer& renderer_;
   std::filesystem::path assetsDir_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;
   std::vector<std::string> missing_;
+  // Full levels read again on demand, one at a time, apart from the read-ahead.
+  PictureLoader fullLevels_{1};
+  // Expires with the cache: a texture kept past it no longer asks.
+  std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   // Declared last: gone first, waiting for its readings while the rest still exists.
   PictureLoader loader_;
 };

@@ -37,19 +37,23 @@ std::vector<TextureCatalogue::Entry> makeEntries() {
   return out;
 }
 
+void addButton(std::vector<TextureCatalogue::Entry>& out, const std::string& base) {
+  for (const char* state : {"_up", "_down", "_over"}) out.push_back({base + state});
+}
+
+// The intro screen's art.
+std::vector<TextureCatalogue::Entry> introEntries() {
+  std::vector<TextureCatalogue::Entry> out{{"intro_bg"}, {"logo"}};
+  for (const char* b : {"button", "lang_button", "back_btn", "close_btn"}) addButton(out, b);
+  return out;
+}
+
 std::vector<TextureCatalogue::Entry> makeMenuEntries() {
-  std::vector<TextureCatalogue::Entry> out;
-  const auto button = [&](const std::string& base) {
-    for (const char* state : {"_up", "_down", "_over"}) out.push_back({base + state});
-  };
   // The alerts, made at the first screen switch, right after the splash's own art.
-  out.push_back({"menu_panel"});
-  button("small_button");
+  std::vector<TextureCatalogue::Entry> out{{"menu_panel"}};
+  addButton(out, "small_button");
   out.push_back({"input_bg"});
-  // The intro screen.
-  out.push_back({"intro_bg"});
-  out.push_back({"logo"});
-  for (const char* b : {"button", "lang_button", "back_btn", "close_btn"}) button(b);
+  for (auto& e : introEntries()) out.push_back(std::move(e));
   return out;
 }
 
@@ -81,6 +85,19 @@ std::size_t TextureCatalogue::init(TextureCache& textures) {
     if (textures.readingAhead(e.name)) textures.get(e.name, e.mipmaps);
   }
   return loaded;
+}
+
+const std::vector<std::string>& TextureCatalogue::menuArtOffTable() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out{"splash_bg"};
+    for (const Entry& e : introEntries()) out.push_back(e.name);
+    return out;
+  }();
+  return names;
+}
+
+void TextureCatalogue::releaseMenuArt(TextureCache& textures) {
+  for (const std::string& name : menuArtOffTable()) textures.release(name);
 }
 
 bool TextureCatalogue::ready(const TextureCache& textures) {

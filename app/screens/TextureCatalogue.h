@@ -30,6 +30,11 @@ struct TextureCatalogue {
   // nothing read stays waiting in memory); the number of catalogue pictures
   // loaded by this call.
   static std::size_t init(TextureCache& textures);
+  // The splash's and the intro's art, released while a game is played and
+  // made again from the files when the menus return; the alerts' art stays,
+  // as alerts show at the table too.
+  static const std::vector<std::string>& menuArtOffTable();
+  static void releaseMenuArt(TextureCache& textures);
   // Whether every picture of the catalogue is in the cache.
   static bool ready(const TextureCache& textures);
 };

@@ -13,6 +13,7 @@
 #include "net/BugReport.h"
 #include "model/serialization/TileServerSerialize.h"
 #include "platform/App.h"
+#include "screens/TextureCatalogue.h"
 #include "server/CommandNames.h"
 #include "table/CommandFields.h"
 #include "shell/Game.h"
@@ -66,6 +67,8 @@ void GameTableView::onAddedToStage() {
   MultiplayerGame::onAddedToStage();
   W = Game::LATEST_STAGE_WIDTH > 0 ? Game::LATEST_STAGE_WIDTH : app().width();
   H = Game::LATEST_STAGE_HEIGHT > 0 ? Game::LATEST_STAGE_HEIGHT : app().height();
+  // The menus' art is made again from its files when they return.
+  TextureCatalogue::releaseMenuArt(textures());
   buildLayers();
   buildButtons();
   buildDialogs();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -61,7 +62,7 @@ Pixel quadrantColour(double tx, double ty) {
   return right ? Pixel{0, 0, 255} : Pixel{255, 255, 255};
 }
 
-std::shared_ptr<Texture> quadrants(const Renderer& r, Uint8 alpha, bool withAlphaChannel = true) {
+TexturePtr quadrantsTexture(const Renderer& r, Uint8 alpha, bool withAlphaChannel = true) {
   SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, PICTURE_W, PICTURE_H, 32,
                                               withAlphaChannel ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB888));
   for (int q = 0; q < 4; ++q) {
@@ -71,8 +72,12 @@ std::shared_ptr<Texture> quadrants(const Renderer& r, Uint8 alpha, bool withAlph
                  SDL_MapRGBA(s->format, static_cast<Uint8>(c.r), static_cast<Uint8>(c.g), static_cast<Uint8>(c.b),
                              alpha));
   }
+  return r.createTexture(s.get());
+}
+
+std::shared_ptr<Texture> quadrants(const Renderer& r, Uint8 alpha, bool withAlphaChannel = true) {
   std::vector<Texture::Level> levels;
-  levels.push_back({r.createTexture(s.get()), PICTURE_W, PICTURE_H});
+  levels.push_back({quadrantsTexture(r, alpha, withAlphaChannel), PICTURE_W, PICTURE_H});
   return std::make_shared<Texture>("quadrants", std::move(levels));
 }
 
@@ -394,6 +399,128 @@ TEST(SoftwareDrawTest, AReplacedPictureNeverShowsTheCopiesOfTheOldOne) {
       image->draw(ctx, Affine{}, 1);
       EXPECT_EQ(at(canvas, 48, 32), (Pixel{red, 0, 255 - red}));
     }
+  }
+}
+
+}  // namespace
+}  // namespace tessaland
+
+namespace tessaland {
+namespace {
+
+// A translucent fill over a picture, each pixel against SDL's own blended
+// fill of the same rectangle; partly outside the canvas and inside a clip.
+TEST(SoftwareDrawTest, ATranslucentFillBlendsAsSdlsBlendedFillDoes) {
+  const Pixel background{30, 140, 220};
+  for (const double alpha : {0.5, 0.25, 0.9}) {
+    SCOPED_TRACE(alpha);
+    SoftwareCanvas got(CANVAS_W, CANVAS_H);
+    SoftwareCanvas want(CANVAS_W, CANVAS_H);
+    Container root;
+    auto& picture = root.addChild(std::make_shared<Image>(quadrants(*got.renderer, 255, false)));
+    place(picture, {"under the fill", 40, 30, 2, 2, 0});
+    auto& fill = root.addChild(std::make_shared<Rect>(80, 70, Color{10, 0, 40, 255}));
+    fill.setPosition(-6.5, 4);
+    fill.alpha = alpha;
+    clear(got, background);
+    {
+      RenderContext ctx(*got.renderer);
+      ctx.pushClip({0, 0, 70, 60});
+      root.draw(ctx, Affine{}, 1);
+      ctx.popClip();
+    }
+    clear(want, background);
+    picture.setTexture(quadrants(*want.renderer, 255, false));
+    {
+      RenderContext ctx(*want.renderer);
+      ctx.pushClip({0, 0, 70, 60});
+      picture.draw(ctx, Affine{}, 1);
+      ctx.popClip();
+    }
+    SDL_Renderer* r = want.renderer->get();
+    const SDL_Rect clip{0, 0, 70, 60};
+    SDL_RenderSetClipRect(r, &clip);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, 10, 0, 40, static_cast<Uint8>(std::lround(alpha * 255)));
+    const SDL_Rect box{-7, 4, 80, 70};
+    SDL_RenderFillRect(r, &box);
+    SDL_RenderSetClipRect(r, nullptr);
+    int differ = 0;
+    for (int y = 0; y < CANVAS_H; ++y) {
+      for (int x = 0; x < CANVAS_W; ++x) {
+        const Pixel a = at(got, x, y);
+        const Pixel b = at(want, x, y);
+        if (std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1) ++differ;
+      }
+    }
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+// Copies of many pictures drawn at rest, more than their bound holds: the
+// bound is kept, and the pictures of the latest passes still have theirs.
+TEST(SoftwareDrawTest, TheCopiesOfPicturesStayWithinTheirBound) {
+  constexpr int SIDE = 400;
+  constexpr int PICTURES = 64;
+  SoftwareCanvas canvas(SIDE, SIDE);
+  std::vector<std::shared_ptr<Image>> images;
+  for (int i = 0; i < PICTURES; ++i) {
+    auto image = std::make_shared<Image>(quadrants(*canvas.renderer, 255));
+    // Turned and enlarged to the canvas's height: a sized copy of about 420 kB each.
+    place(*image, {"enlarged", SIDE / 2.0, SIDE / 2.0, static_cast<double>(SIDE) / PICTURE_W,
+                   static_cast<double>(SIDE) / PICTURE_W, QUARTER});
+    images.push_back(std::move(image));
+  }
+  const std::size_t before = RenderContext::softwareCopyBytes();
+  std::size_t most = 0;
+  for (const auto& image : images) {
+    for (int pass = 0; pass < 4; ++pass) {
+      RenderContext ctx(*canvas.renderer);
+      image->draw(ctx, Affine{}, 1);
+      most = std::max(most, RenderContext::softwareCopyBytes());
+    }
+  }
+  EXPECT_GT(most, before + 10u * SIDE * SIDE * 4) << "the copies were made";
+  EXPECT_LE(most, RenderContext::MAX_COPY_BYTES);
+  // The last picture, drawn at rest, is drawn from its copy: it has settled.
+  RenderContext ctx(*canvas.renderer);
+  images.back()->draw(ctx, Affine{}, 1);
+  EXPECT_FALSE(ctx.settling());
+}
+
+}  // namespace
+}  // namespace tessaland
+
+namespace tessaland {
+namespace {
+
+// A picture that goes takes its copies' bytes with it, also when the next
+// picture takes its place in memory.
+TEST(SoftwareDrawTest, TheCopiesOfAPictureGoneNoLongerCount) {
+  SoftwareCanvas canvas(CANVAS_W, CANVAS_H);
+  const std::size_t before = RenderContext::softwareCopyBytes();
+  std::size_t oneSet = 0;
+  const Texture* first = nullptr;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<Texture::Level> levels;
+    levels.push_back({quadrantsTexture(*canvas.renderer, 255), PICTURE_W, PICTURE_H});
+    // Each picture lies where the one before lay once that one has gone.
+    alignas(Texture) static unsigned char place_[sizeof(Texture)];
+    std::shared_ptr<Texture> picture(new (place_) Texture("quadrants", std::move(levels)),
+                                     [](Texture* t) { t->~Texture(); });
+    if (round == 0) first = picture.get();
+    ASSERT_EQ(picture.get(), first);
+    auto image = std::make_shared<Image>(std::move(picture));
+    Image& imageRef = *image;
+    place(imageRef, {"turned and enlarged", 47.6, 31.2, 1.7, 1.7, QUARTER});
+    for (int pass = 0; pass < 4; ++pass) {
+      RenderContext ctx(*canvas.renderer);
+      imageRef.draw(ctx, Affine{}, 1);
+    }
+    if (round == 0) oneSet = RenderContext::softwareCopyBytes() - before;
+    ASSERT_GT(oneSet, 0u);
+    EXPECT_EQ(RenderContext::softwareCopyBytes(), before + oneSet);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 
 #include "AppTestSupport.h"
 #include "display/Mipmaps.h"
@@ -163,6 +164,75 @@ TEST(TextureCacheTest, AReadAheadIsTheFirstRequestOfItsName) {
   EXPECT_EQ(cache.readingAhead(), 0u);
   EXPECT_TRUE(cache.get("nothing_here")->placeholder());
   EXPECT_EQ(cache.missing(), (std::vector<std::string>{"nothing_here"}));
+}
+
+// Draw passes asking for the full level until the full level is made or `seconds` pass; the pass reached.
+std::uint64_t passesUntilMade(Texture& t, std::uint64_t pass, double seconds = 20) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!t.made(0) && std::chrono::steady_clock::now() < until) t.levelToDraw(0, ++pass);
+  return pass;
+}
+
+TEST(TextureCacheTest, AMipmappedFileKeepsItsFullLevelOnlyWhileDrawsWantIt) {
+  TempDir dir;
+  writeSolidPng(dir.path / "tile1.png", 64, 64, {200, 10, 10, 255});
+  SoftwareCanvas canvas;
+  TextureCache cache(*canvas.renderer, dir.path);
+  const auto t = cache.get("tile1", true);
+  ASSERT_EQ(t->levelCount(), 4u);
+  EXPECT_EQ(t->width(), 64);
+  EXPECT_FALSE(t->made(0));
+  EXPECT_TRUE(t->made(1));
+  // Asked for, the next level stands in while the file is read again.
+  EXPECT_EQ(t->levelToDraw(0, 1), 1u);
+  EXPECT_EQ(t->levelToDraw(2, 1), 2u);
+  const std::uint64_t made = passesUntilMade(*t, 1);
+  ASSERT_TRUE(t->made(0));
+  EXPECT_EQ(t->level(0).width, 64);
+  EXPECT_EQ(drawnAt(canvas, *t, 5, 5).r, 200);
+  // Drawn smaller, it stays for a while, then goes; asked for again, it comes back.
+  EXPECT_EQ(t->levelToDraw(1, made + Texture::RELEASE_PASSES), 1u);
+  EXPECT_TRUE(t->made(0));
+  t->levelToDraw(1, made + Texture::RELEASE_PASSES + 1);
+  EXPECT_FALSE(t->made(0));
+  passesUntilMade(*t, made + Texture::RELEASE_PASSES + 1);
+  EXPECT_TRUE(t->made(0));
+  EXPECT_EQ(cache.get("tile1").get(), t.get());
+}
+
+TEST(TextureCacheTest, PicturesMadeFromSurfacesOrWithoutMipmapsKeepEveryLevel) {
+  TempDir dir;
+  writeSolidPng(dir.path / "marker.png", 64, 64, {1, 2, 3, 255});
+  SoftwareCanvas canvas;
+  TextureCache cache(*canvas.renderer, dir.path);
+  auto s = rgba(64, 64);
+  const auto drawn = cache.fromSurface("rules_art", s.get(), true);
+  ASSERT_EQ(drawn->levelCount(), 4u);
+  EXPECT_TRUE(drawn->made(0));
+  EXPECT_FALSE(drawn->fullLevelOnDemand());
+  EXPECT_EQ(drawn->levelToDraw(0, 1), 0u);
+  EXPECT_TRUE(cache.get("marker")->made(0));
+}
+
+TEST(TextureCacheTest, AReleasedPictureIsMadeAgainFromItsFile) {
+  TempDir dir;
+  writeSolidPng(dir.path / "intro_bg.png", 32, 32, {10, 20, 30, 255});
+  SoftwareCanvas canvas;
+  TextureCache cache(*canvas.renderer, dir.path);
+  std::weak_ptr<Texture> first = cache.get("intro_bg");
+  auto s = rgba(8, 8);
+  const auto fromSurface = cache.fromSurface("paper_bg", s.get());
+
+  cache.release("intro_bg");
+  cache.release("paper_bg");
+  cache.release("never_made");
+  EXPECT_TRUE(first.expired()) << "nothing else held it";
+  EXPECT_FALSE(cache.has("intro_bg"));
+  EXPECT_EQ(cache.get("paper_bg").get(), fromSurface.get()) << "no file to make it again from";
+  const auto again = cache.get("intro_bg");
+  EXPECT_FALSE(again->placeholder());
+  EXPECT_EQ(drawnAt(canvas, *again, 3, 3).b, 30);
+  EXPECT_TRUE(cache.missing().empty());
 }
 
 TEST(MipmapTest, EachLevelHalvesTheOneBeforeDownToOnePixel) {
