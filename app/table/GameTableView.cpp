@@ -47,6 +47,16 @@ constexpr double FOLLOWERS_Y_SHARE = 0.17;
 constexpr double FOLLOWERS_HEIGHT = 730;
 constexpr double FOLLOWERS_SCALE_SHARE = 0.8;
 
+// While a table dialog shows in front, the keys are its: the back key closes
+// it as the table's back key does, and Enter or the turn key stop there.
+void routeKeysTo(GameTableView& table, const std::shared_ptr<Node>& dialog) {
+  std::weak_ptr<GameTableView> view = std::static_pointer_cast<GameTableView>(table.shared_from_this());
+  table.app().input().addModal(dialog, [view](SDL_Keycode key, Uint16) {
+    const auto t = view.lock();
+    if (t && InputRouter::isBackKey(key)) t->onBack();
+  });
+}
+
 }  // namespace
 
 GameTableView::GameTableView() {
@@ -69,6 +79,9 @@ void GameTableView::onAddedToStage() {
   buildButtons();
   updateBackground();
   buildDialogs();
+  routeKeysTo(*this, bagTiles);
+  routeKeysTo(*this, settingsPanel);
+  routeKeysTo(*this, bugPanel);
   startGameFromData();
   if (destroyed) return;
   playBGMusic(SoundUtils::MUSIC_BG, true, SoundUtils::MUSIC_BG_VOLUME);
@@ -465,6 +478,7 @@ void GameTableView::showGameOver(const nlohmann::json& outcomes) {
   gameOverPanel->fitTo(W, H);
   gameOverPanel->alpha = 0;
   addChild(gameOverPanel);
+  routeKeysTo(*this, gameOverPanel);
   auto fade = std::make_shared<Tween>(gameOverPanel, GAME_OVER_FADE_MS);
   fade->to(TweenProperty::Alpha, 1);
   app().tweens().add(fade);
