@@ -14,6 +14,20 @@ void collectFocusable(const std::shared_ptr<Node>& node, std::vector<std::shared
   for (const auto& c : node->children()) collectFocusable(c, out);
 }
 
+// Child positions from the stage's root down to the node. Of two nodes, the
+// one drawn later has the greater path (a child comes after its parent).
+std::vector<int> drawPath(const Stage& stage, const Node& node) {
+  std::vector<int> path;
+  const Node* n = &node;
+  for (; n->parent(); n = n->parent()) path.push_back(n->parent()->childIndex(*n));
+  const auto& roots = stage.roots();
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    if (roots[i].get() == n) path.push_back(static_cast<int>(i));
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<Node>> ancestorChain(Node& node) {
@@ -283,9 +297,46 @@ void InputRouter::focusFromTouch(const std::vector<std::shared_ptr<Node>>& chain
   if (!focused_.expired()) clearFocus();
 }
 
+void InputRouter::addModal(const std::shared_ptr<Node>& node, ModalKeys keys) {
+  modals_.push_back({node, std::move(keys)});
+}
+
+const InputRouter::Modal* InputRouter::frontModalBinding() {
+  modals_.erase(std::remove_if(modals_.begin(), modals_.end(), [](const Modal& m) { return m.node.expired(); }),
+                modals_.end());
+  const Modal* front = nullptr;
+  std::vector<int> frontPath;
+  for (const Modal& m : modals_) {
+    const auto node = m.node.lock();
+    if (!node->visibleOnStage()) continue;
+    std::vector<int> path = drawPath(stage_, *node);
+    if (!front || path > frontPath) {
+      front = &m;
+      frontPath = std::move(path);
+    }
+  }
+  return front;
+}
+
+Node* InputRouter::frontModal() {
+  const Modal* m = frontModalBinding();
+  return m ? m->node.lock().get() : nullptr;
+}
+
+FocusableNode* InputRouter::typingField() {
+  FocusableNode* f = focused();
+  if (!f) return nullptr;
+  Node* modal = frontModal();
+  return !modal || modal->contains(*f) ? f : nullptr;
+}
+
 void InputRouter::moveFocus(bool backwards) {
   std::vector<std::shared_ptr<Node>> all;
-  for (const auto& r : stage_.roots()) collectFocusable(r, all);
+  if (Node* modal = frontModal()) {
+    collectFocusable(modal->shared_from_this(), all);
+  } else {
+    for (const auto& r : stage_.roots()) collectFocusable(r, all);
+  }
   if (all.empty()) return;
   const auto current = focused_.lock();
   auto it = std::find(all.begin(), all.end(), current);
@@ -295,21 +346,28 @@ void InputRouter::moveFocus(bool backwards) {
 }
 
 bool InputRouter::keyDown(SDL_Keycode key, Uint16 mod) {
-  FocusableNode* f = focused();
-  if (!f) {
-    if (!focused_.expired()) clearFocus();
-    return false;
-  }
-  if (key == SDLK_TAB) {
+  if (!focused() && !focused_.expired()) clearFocus();
+  FocusableNode* f = typingField();
+  const bool modal = frontModal() != nullptr;
+  if (key == SDLK_TAB && (f || modal)) {
     moveFocus((mod & KMOD_SHIFT) != 0);
     return true;
   }
-  const auto keep = f->shared_from_this();
-  return f->keyDown(key, mod);
+  if (f && !isBackKey(key)) {
+    const auto keep = f->shared_from_this();
+    if (f->keyDown(key, mod)) return true;
+  }
+  // Looked up again: the field's key may have closed or opened one.
+  const Modal* front = frontModalBinding();
+  if (!front) return false;
+  const auto node = front->node.lock();
+  const ModalKeys keys = front->keys;
+  if (keys) keys(key, mod);
+  return true;
 }
 
 void InputRouter::textInput(const std::string& utf8) {
-  if (FocusableNode* f = focused()) {
+  if (FocusableNode* f = typingField()) {
     const auto keep = f->shared_from_this();
     f->textInput(utf8);
   }

@@ -6,9 +6,14 @@
 // claim a touch (a scroll list that starts to drag): the nodes below it get a
 // cancelled end and the gestures let go. Gestures bound to a node are fed
 // every touch that begins on that node or inside it, alongside the handlers.
+//
+// Keys go to the front-most modal node that shows (an alert, a dialog): a
+// focused field inside it first, then the node's own key handler; nothing
+// drawn behind it sees a key or typed text while it shows.
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -56,12 +61,23 @@ class InputRouter {
   void removeGesture(const PanPinchGesture& gesture);
 
   // ----- keyboard
+  using ModalKeys = std::function<void(SDL_Keycode key, Uint16 mod)>;
+  // While `node` shows (it and its ancestors visible on the stage) and no
+  // other shown modal node is drawn in front of it, it takes every key. The
+  // binding ends with the node; `keys` must not own it.
+  void addModal(const std::shared_ptr<Node>& node, ModalKeys keys);
+  // The front-most modal node that shows, or null.
+  Node* frontModal();
+
   void focus(FocusableNode* node);
   void clearFocus();
   FocusableNode* focused() const;
-  // True when the focused field used the key. Tab moves the focus on.
+  // True when the key was used: by the focused field (never the back key),
+  // or by the front-most modal node, which uses every key. Tab moves the
+  // focus on, within that node while one shows.
   bool keyDown(SDL_Keycode key, Uint16 mod);
   void textInput(const std::string& utf8);
+  static bool isBackKey(SDL_Keycode key) { return key == SDLK_ESCAPE || key == SDLK_AC_BACK; }
   // Told when a field takes the focus (with its screen box) or the last one lets go.
   std::function<void(bool active, RectF box)> onTextInputChanged;
 
@@ -76,6 +92,10 @@ class InputRouter {
     std::weak_ptr<Node> node;
     std::shared_ptr<PanPinchGesture> gesture;
   };
+  struct Modal {
+    std::weak_ptr<Node> node;
+    ModalKeys keys;
+  };
 
   void dispatch(Touch& touch, TouchPhase phase, int id, PointF p);
   void claim(Touch& touch, int id, PointF p, const std::vector<std::shared_ptr<Node>>& chain, std::size_t at);
@@ -83,11 +103,15 @@ class InputRouter {
   void pruneBindings();
   void focusFromTouch(const std::vector<std::shared_ptr<Node>>& chain, PointF p);
   void moveFocus(bool backwards);
+  // The focused field when keys may reach it: none behind a shown modal node.
+  FocusableNode* typingField();
+  const Modal* frontModalBinding();
 
   Stage& stage_;
   Scheduler& scheduler_;
   std::map<int, Touch> touches_;
   std::vector<Binding> bindings_;
+  std::vector<Modal> modals_;
   std::vector<std::weak_ptr<Node>> hoverChain_;
   std::weak_ptr<PanPinchGesture> mousePan_;
   std::weak_ptr<Node> focused_;

@@ -341,9 +341,9 @@ int App::fingerId(SDL_FingerID finger, bool create) {
 }
 
 void App::keyDown(SDL_Keycode key, Uint16 mod) {
-  const bool back = key == SDLK_ESCAPE || key == SDLK_AC_BACK;
-  if (!back && input_->keyDown(key, mod)) return;
-  if (back) {
+  // The focused field, then an alert or dialog in front, before the screen.
+  if (input_->keyDown(key, mod)) return;
+  if (InputRouter::isBackKey(key)) {
     backHooks_.call();
     return;
   }

@@ -168,7 +168,8 @@ class App {
   // A key press and its release.
   void injectKey(SDL_Keycode key, Uint16 mod = 0);
   void injectText(const std::string& utf8);
-  // What a key press does: the focused field, the back hooks, the key hooks.
+  // What a key press does: the focused field or the modal thing in front, else
+  // the back hooks or the key hooks.
   void keyDown(SDL_Keycode key, Uint16 mod);
 
  private:

@@ -1,6 +1,7 @@
 #include "shell/Alerts.h"
 
 #include "display/Image.h"
+#include "display/InputRouter.h"
 #include "display/TextureCache.h"
 #include "widgets/Button.h"
 #include "widgets/Label.h"
@@ -65,6 +66,17 @@ void AlertBox::show() {
 }
 
 void AlertBox::hide() { visible = false; }
+
+void AlertBox::bindKeys(InputRouter& input) {
+  // The router holds the alert weakly and calls this only while it lives.
+  input.addModal(shared_from_this(), [this](SDL_Keycode key, Uint16) {
+    Button* button = nullptr;
+    if (key == SDLK_RETURN || key == SDLK_KP_ENTER) button = enterButton();
+    if (InputRouter::isBackKey(key)) button = backButton();
+    if (!button) return;
+    if (const auto press = button->onPress) press();
+  });
+}
 
 std::shared_ptr<Button> AlertBox::addButton(TextureCache& textures, const std::string& nodeName, double centreX) {
   auto button = Button::fromTextures(textures, "small_button_up", "small_button_down", "small_button_over", nodeName);

@@ -2,7 +2,10 @@
 // The art of the three alerts: a paper panel with a title, a text and its
 // buttons (and, on the prompt, one text field). They are laid out in design
 // units about their own centre; Game stretches and centres them on the stage
-// and attaches what their buttons do.
+// and attaches what their buttons do. While one shows it takes the keyboard:
+// Enter presses OK or Yes, the back key presses No or the OK alert's button.
+
+#include <SDL.h>
 
 #include <functional>
 #include <memory>
@@ -14,6 +17,7 @@ namespace tessaland {
 
 class Button;
 class Image;
+class InputRouter;
 class Label;
 class TextInput;
 class TextureCache;
@@ -36,10 +40,16 @@ class AlertBox : public Node {
   bool showing() const { return visible; }
   unsigned shows() const { return shows_; }
 
+  // Routes the keys to the alert while it shows, in front of everything else.
+  void bindKeys(InputRouter& input);
+
  protected:
   AlertBox(TextureCache& textures, std::string nodeName, double textTop, double textHeight);
   // A button of the alerts' kind, centred on x at the panel's foot.
   std::shared_ptr<Button> addButton(TextureCache& textures, const std::string& nodeName, double centreX);
+  // The button that answers Enter, and the one that answers the back key (or none).
+  virtual Button* enterButton() const = 0;
+  virtual Button* backButton() const = 0;
 
  private:
   std::shared_ptr<Label> title_;
@@ -56,6 +66,10 @@ class Alert final : public AlertBox {
   explicit Alert(TextureCache& textures);
   std::string typeName() const override { return NAME; }
   Button& okButton() const { return *ok_; }
+
+ protected:
+  Button* enterButton() const override { return ok_.get(); }
+  Button* backButton() const override { return ok_.get(); }
 
  private:
   std::shared_ptr<Button> ok_;
@@ -74,6 +88,10 @@ class YesNoAlert final : public AlertBox {
   Button& noButton() const { return *no_; }
 
   std::function<void(bool)> callback;
+
+ protected:
+  Button* enterButton() const override { return yes_.get(); }
+  Button* backButton() const override { return no_.get(); }
 
  private:
   std::shared_ptr<Button> yes_;
@@ -96,6 +114,11 @@ class Prompt final : public AlertBox {
   TextInput& input() const { return *input_; }
 
   std::function<void(const std::string&)> callback;
+
+ protected:
+  Button* enterButton() const override { return ok_.get(); }
+  // It has no cancel: the back key does nothing while it shows.
+  Button* backButton() const override { return nullptr; }
 
  private:
   std::shared_ptr<Button> ok_;

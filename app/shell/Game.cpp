@@ -135,6 +135,10 @@ void Game::createAlerts() {
   };
   prompt_->okButton().onPress = confirm;
   prompt_->input().onEnter = confirm;
+  for (AlertBox* box : {static_cast<AlertBox*>(alert_.get()), static_cast<AlertBox*>(prompt_.get()),
+                        static_cast<AlertBox*>(yesNoAlert_.get())}) {
+    box->bindKeys(app_.input());
+  }
 }
 
 void Game::layOutPopups() {

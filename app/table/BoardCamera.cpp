@@ -34,10 +34,21 @@ bool BoardCamera::centring() const {
 }
 
 void BoardCamera::zoomAndCenter(PointF boardPoint, double verticalCount) {
-  stop();
   const double s = zoomScale(H_, verticalCount);
-  const double tx = std::trunc(W_ / 2.0 - boardPoint.x * s);
-  const double ty = std::trunc(H_ / 2.0 - boardPoint.y * s);
+  moveTo({W_ / 2.0 - boardPoint.x * s, H_ / 2.0 - boardPoint.y * s, s});
+}
+
+CameraView BoardCamera::target() const {
+  if (centring()) return target_;
+  return {board_.x, board_.y, board_.scaleX};
+}
+
+void BoardCamera::moveTo(CameraView view) {
+  stop();
+  const double tx = std::trunc(view.x);
+  const double ty = std::trunc(view.y);
+  const double s = view.scale;
+  target_ = {tx, ty, s};
   // The last step lands exactly on the whole-pixel target, whatever the
   // interpolation's rounding.
   Node& board = board_;
@@ -51,6 +62,16 @@ void BoardCamera::zoomAndCenter(PointF boardPoint, double verticalCount) {
   groundTween_ = tweens_.add(std::make_shared<Tween>(ground_.shared_from_this(), CENTRE_MS));
   groundTween_->to(TweenProperty::X, tx).to(TweenProperty::Y, ty);
   groundTween_->onComplete([&ground, tx, ty] { ground.setPosition(tx, ty); });
+}
+
+RectF BoardCamera::boardBoxAt(const CameraView& v) const {
+  const RectF local = board_.bounds(&board_);
+  return {v.x + local.x * v.scale, v.y + local.y * v.scale, local.width * v.scale, local.height * v.scale};
+}
+
+CameraView BoardCamera::limited(CameraView view) const {
+  const PointF d = intoLimits(boardBoxAt(view));
+  return {view.x + d.x, view.y + d.y, view.scale};
 }
 
 RectF BoardCamera::boardBox() const { return board_.screenBounds(); }
@@ -81,17 +102,20 @@ void BoardCamera::onGesture(const GestureReport& r) {
   updateBackground();
 }
 
-void BoardCamera::applyLimits() {
-  const RectF b = boardBox();
+PointF BoardCamera::intoLimits(const RectF& b) const {
   const double ev = ensureVisible_;
-  double dx = 0;
-  double dy = 0;
-  if (b.x > W_ - ev) dx = (W_ - ev) - b.x;
-  else if (b.right() < ev) dx = ev - b.right();
-  if (b.y > H_ - ev) dy = (H_ - ev) - b.y;
-  else if (b.bottom() < ev) dy = ev - b.bottom();
-  board_.x += dx;
-  board_.y += dy;
+  PointF d;
+  if (b.x > W_ - ev) d.x = (W_ - ev) - b.x;
+  else if (b.right() < ev) d.x = ev - b.right();
+  if (b.y > H_ - ev) d.y = (H_ - ev) - b.y;
+  else if (b.bottom() < ev) d.y = ev - b.bottom();
+  return d;
+}
+
+void BoardCamera::applyLimits() {
+  const PointF d = intoLimits(boardBox());
+  board_.x += d.x;
+  board_.y += d.y;
 }
 
 void BoardCamera::edgeScroll(PointF corner) {

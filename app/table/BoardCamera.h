@@ -15,6 +15,7 @@
 #include "display/Node.h"
 #include "display/PanPinchGesture.h"
 #include "display/Tween.h"
+#include "table/BoardFraming.h"
 
 namespace tessaland {
 
@@ -35,6 +36,9 @@ class BoardCamera {
   // Pinching stops enlarging above the first and shrinking below the second.
   static constexpr double MAX_SCALE = 1;
   static constexpr double MIN_SCALE = 0.1;
+  // Framing the places of a turn zooms out no further than this many tiles
+  // in the screen's height, where a place is still easy to tap.
+  static constexpr double FRAMING_MAX_VERTICAL_TILES = 10;
 
   // The centre of board place (x, y) in board units.
   static PointF getPointByIndex(int x, int y);
@@ -54,6 +58,13 @@ class BoardCamera {
   // Animates board offset and scale, and the ground's offset, to centre
   // boardPoint at the zoom for verticalCount tiles; replaces a running centring.
   void zoomAndCenter(PointF boardPoint, double verticalCount = ZOOM_OUT_NUM_VERTICAL_TILES);
+  // Where the board will be once the running move ends (where it is when none runs).
+  CameraView target() const;
+  // Animates to the view (whole pixels) as centring does; replaces a running move.
+  void moveTo(CameraView view);
+  // The view moved, where needed, so that at least ensureVisible() pixels of
+  // the board would stay on screen.
+  CameraView limited(CameraView view) const;
   // One report of the pan-and-pinch gesture.
   void onGesture(const GestureReport& r);
   // Moves the board back so that at least ensureVisible() pixels of it stay on screen.
@@ -68,6 +79,10 @@ class BoardCamera {
 
  private:
   RectF boardBox() const;
+  // The board's box on screen as it would be seen through the view.
+  RectF boardBoxAt(const CameraView& view) const;
+  // How far to move a box so that it keeps ensureVisible() pixels on screen.
+  PointF intoLimits(const RectF& box) const;
 
   Node& board_;
   Node& ground_;
@@ -77,6 +92,7 @@ class BoardCamera {
   int ensureVisible_;
   std::shared_ptr<Tween> boardTween_;
   std::shared_ptr<Tween> groundTween_;
+  CameraView target_;
 };
 
 }  // namespace tessaland

@@ -15,10 +15,13 @@
 #include "table/CommandFields.h"
 #include "shell/Game.h"
 #include "shell/SoundUtils.h"
+#include "table/AvatarsContainer.h"
 #include "table/Background.h"
 #include "table/BoardCamera.h"
+#include "table/BoardFraming.h"
 #include "table/DrawnTile.h"
 #include "table/FieldImage.h"
+#include "table/FollowersList.h"
 #include "table/GameTableView.h"
 #include "table/MarkerImage.h"
 #include "table/PlayerView.h"
@@ -40,6 +43,27 @@ double overlapArea(const RectF& a, const RectF& b) {
   const double w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
   const double h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
   return w > 0 && h > 0 ? w * h : 0;
+}
+
+// The controls drawn over the board, in screen pixels: a place under one of
+// them cannot be tapped. OK counts while hidden: it shows as soon as the
+// tile lies on a place.
+std::vector<RectF> controlsOverBoard(const GameTableView& t) {
+  std::vector<RectF> out;
+  const Node* shown[] = {t.avatarsContainer.get(), t.otherButtons.get(), t.bugButton.get(), t.followersList.get(),
+                         t.fieldContainer.get()};
+  for (const Node* n : shown) {
+    if (n && n->visibleOnStage()) out.push_back(n->screenBounds());
+  }
+  if (t.okBtn) out.push_back(t.okBtn->screenBounds());
+  return out;
+}
+
+// The square of a board place, in board units.
+RectF placeSquare(int x, int y) {
+  const PointF c = BoardCamera::getPointByIndex(x, y);
+  return {c.x - BoardCamera::HALF_TILE, c.y - BoardCamera::HALF_TILE, BoardCamera::TILE_SIZE,
+          BoardCamera::TILE_SIZE};
 }
 
 }  // namespace
@@ -105,6 +129,7 @@ void GameTableView::presentTurn(const nlohmann::json& command) {
 
   if (isMyTurn()) {
     showMarkers();
+    frameMarkers();
     if (mode == MULTIPLAYER) {
       const std::int64_t ms = static_cast<std::int64_t>(intOf(command, fld::TIME)) * 1000 + 200;
       timeoutInterval = app().scheduler().setTimeout(ms, [this] {
@@ -149,6 +174,44 @@ void GameTableView::removeMarkers() {
   markers_.clear();
 }
 
+// ----- the camera over the places
+
+void GameTableView::frameMarkers() {
+  if (!camera_ || markers_.empty()) return;
+  std::vector<RectF> places;
+  RectF spread;
+  for (const auto& m : markers_) {
+    places.push_back(placeSquare(m->location.x, m->location.y));
+    spread = places.size() == 1 ? places.back() : spread.united(places.back());
+  }
+  const BoardFraming framing(places, controlsOverBoard(*this), W, H);
+  const CameraView now = camera_->target();
+  const std::size_t clearNow = framing.countClear(now);
+  if (clearNow == places.size()) return;
+  // From the normal zoom out to the framing's floor, never past the camera's limits.
+  const double normal = BoardCamera::zoomScale(H, ZOOM_OUT_NUM_VERTICAL_TILES);
+  const double floor = std::max(BoardCamera::MIN_SCALE,
+                                BoardCamera::zoomScale(H, BoardCamera::FRAMING_MAX_VERTICAL_TILES));
+  const BoardFraming::Result best = framing.frame(normal, floor, spread.centre(), {W / 2.0, H / 2.0});
+  const CameraView view = camera_->limited(best.view);
+  if (framing.countClear(view) > clearNow) camera_->moveTo(view);
+}
+
+void GameTableView::keepTileClearOfOk() {
+  if (!camera_ || !currentTile || !okBtn) return;
+  const Cell at = currentTile->tile->indexes;
+  const RectF square = placeSquare(at.x, at.y);
+  const CameraView now = camera_->target();
+  const RectF onScreen{now.x + square.x * now.scale, now.y + square.y * now.scale, square.width * now.scale,
+                       square.height * now.scale};
+  if (overlapArea(onScreen, okBtn->screenBounds()) == 0) return;
+  // The smallest move at the same zoom that shows the tile clear of every control.
+  const BoardFraming framing({square}, controlsOverBoard(*this), W, H);
+  const BoardFraming::Result moved = framing.frame(now.scale, now.scale, {0, 0}, {now.x, now.y});
+  const CameraView view = camera_->limited(moved.view);
+  if (framing.countClear(view) == 1) camera_->moveTo(view);
+}
+
 // ----- putting the tile on a place
 
 void GameTableView::putTileOnPlace(const MarkerPoint& place, bool fixed) {
@@ -165,6 +228,7 @@ void GameTableView::putTileOnPlace(const MarkerPoint& place, bool fixed) {
     if (turningOptions().size() > 1) currentTile->setRotateVisible(true);
     showMarkers();
     okBtn->visible = true;
+    keepTileClearOfOk();
     SoundUtils::instance().playEffect(SoundUtils::PLACE_TILE_EFFECT);
   } else {
     addToBoard(currentTile);

@@ -50,6 +50,16 @@ constexpr double FOLLOWERS_SCALE_SHARE = 0.8;
 // The side of the bag button's picture that BAG_LABEL_BOX is measured in.
 constexpr double BAG_PICTURE_SIZE = 256;
 
+// While a table dialog shows in front, the keys are its: the back key closes
+// it as the table's back key does, and Enter or the turn key stop there.
+void routeKeysTo(GameTableView& table, const std::shared_ptr<Node>& dialog) {
+  std::weak_ptr<GameTableView> view = std::static_pointer_cast<GameTableView>(table.shared_from_this());
+  table.app().input().addModal(dialog, [view](SDL_Keycode key, Uint16) {
+    const auto t = view.lock();
+    if (t && InputRouter::isBackKey(key)) t->onBack();
+  });
+}
+
 }  // namespace
 
 GameTableView::GameTableView() {
@@ -74,6 +84,9 @@ void GameTableView::onAddedToStage() {
   buildDialogs();
   layOut();
   updateBackground();
+  routeKeysTo(*this, bagTiles);
+  routeKeysTo(*this, settingsPanel);
+  routeKeysTo(*this, bugPanel);
   startGameFromData();
   if (destroyed) return;
   // The button column's length depends on the mode, known once the game starts.
@@ -552,6 +565,7 @@ void GameTableView::showGameOver(const nlohmann::json& outcomes) {
   gameOverPanel->fitTo(W, H);
   gameOverPanel->alpha = 0;
   dialogLayer_->addChild(gameOverPanel);
+  routeKeysTo(*this, gameOverPanel);
   auto fade = std::make_shared<Tween>(gameOverPanel, GAME_OVER_FADE_MS);
   fade->to(TweenProperty::Alpha, 1);
   app().tweens().add(fade);

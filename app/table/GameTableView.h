@@ -179,6 +179,11 @@ class GameTableView : public MultiplayerGame {
   // Quarter turns from the present orientation that fit where the tile lies.
   std::vector<int> turningOptions() const;
   void putTileOnPlace(const MarkerPoint& place, bool fixed);
+  // Moves the camera, when some place marker lies off screen or under a
+  // control, to show as many of them as it can clear of the controls.
+  void frameMarkers();
+  // Moves the camera the least it can when OK would cover the tile on its place.
+  void keepTileClearOfOk();
   void pressOk();
   void pressCancel();
   const std::vector<std::shared_ptr<MarkerImage>>& placeMarkers() const { return markers_; }

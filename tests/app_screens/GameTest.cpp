@@ -291,5 +291,42 @@ TEST_F(GameTest, PromptHandsOverWhatWasTypedAndKeepsItForTheNextUse) {
   EXPECT_EQ(typed, (std::vector<std::string>{"Anna", "Annabelle"}));
 }
 
+TEST_F(GameTest, TheAlertsAnswerEnterAndEscapeBeforeTheMenuScreenBehind) {
+  for (const ViewClass& screen : {viewClass<IntroView>(), viewClass<SoloView>()}) {
+    SCOPED_TRACE(screen.shortName());
+    test::ScratchDir fresh;
+    ScreensRig::Options o;
+    o.firstView = screen;
+    ScreensRig rig(fresh.path, o);
+    const auto key = [&](SDL_Keycode k) {
+      rig.app().injectKey(k);
+      rig.settle();
+    };
+    std::vector<bool> answers;
+    const auto ask = [&] { Game::showYesNoAlert("Q", "Sure?", [&](bool yes) { answers.push_back(yes); }); };
+    ask();
+    key(SDLK_ESCAPE);
+    ask();
+    key(SDLK_RETURN);
+    EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+    EXPECT_FALSE(Game::yesNoAlert()->showing());
+    for (const SDL_Keycode k : {SDLK_RETURN, SDLK_ESCAPE}) {
+      Game::showAlert("Title", "Text");
+      key(k);
+      EXPECT_FALSE(Game::alert()->showing());
+      EXPECT_FALSE(Game::modalCover()->visible);
+    }
+    EXPECT_EQ(rig.view()->typeName(), screen.shortName());
+  }
+  // With no alert up, the back key is the screen's again.
+  test::ScratchDir fresh;
+  ScreensRig::Options o;
+  o.firstView = viewClass<SoloView>();
+  ScreensRig rig(fresh.path, o);
+  rig.back();
+  rig.settle();
+  EXPECT_EQ(rig.view()->typeName(), "IntroView");
+}
+
 }  // namespace
 }  // namespace tessaland

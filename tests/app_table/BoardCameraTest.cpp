@@ -104,6 +104,26 @@ TEST_F(BoardCameraTest, CentringAnimatesBoardAndGroundToTheTruncatedTarget) {
   EXPECT_EQ(tweens.size(), 0u);
 }
 
+TEST_F(BoardCameraTest, AMoveReportsWhereItEndsAndKeepsToTheLimitsWhenAsked) {
+  put(10, 20, 0.5);
+  EXPECT_EQ(camera.target(), (CameraView{10, 20, 0.5}));
+  camera.moveTo({100.7, -50.2, 0.25});
+  at(100);
+  // Under way: where it will be, in whole pixels.
+  EXPECT_EQ(camera.target(), (CameraView{100, -50, 0.25}));
+  at(300);
+  EXPECT_EQ(board->x, 100);
+  EXPECT_EQ(board->y, -50);
+  EXPECT_EQ(ground->x, 100);
+  EXPECT_EQ(camera.target(), (CameraView{100, -50, 0.25}));
+
+  // The one tile is 128 pixels at 0.25: pushed past the right edge, it is
+  // brought back to keep EV pixels on screen; inside, it stays.
+  EXPECT_EQ(camera.limited({1250, 300, 0.25}), (CameraView{W - EV, 300, 0.25}));
+  EXPECT_EQ(camera.limited({-100, -100, 0.25}), (CameraView{-100 + (EV - 28), -100 + (EV - 28), 0.25}));
+  EXPECT_EQ(camera.limited({400, 300, 0.25}), (CameraView{400, 300, 0.25}));
+}
+
 TEST_F(BoardCameraTest, PanStopsWhereTooLittleOfTheBoardWouldStayOnScreen) {
   // The one tile spans 0..512 at scale 1; each step is all or nothing.
   struct Step {

@@ -59,8 +59,7 @@ TEST_F(GameTableViewTest, AMarkerTapPlacesTheTileAndTwoOksSendTheRequest) {
   const auto places = getPlaceOptions(t.board(), *t.currentTile->tile);
   ASSERT_EQ(t.placeMarkers().size(), places.size());
 
-  const MarkerPoint first = t.placeMarkers().front()->location;
-  tapFirstMarker();
+  const MarkerPoint first = tapFirstMarker();
   EXPECT_EQ(t.currentTile->tile->indexes, (Cell{first.x, first.y}));
   EXPECT_TRUE(t.okBtn->visible);
   EXPECT_FALSE(t.cancelBtn->visible);
@@ -279,6 +278,7 @@ TEST_F(GameTableViewTest, AWholeSoloGameIsPlayedToTheEnd) {
     ASSERT_TRUE(until([&] { return t.gameOver || myTurnReady(); }, 60000)) << "stalled after " << ownTurns;
     if (t.gameOver) break;
     playFirstMarkerNoPiece();
+    ASSERT_FALSE(HasFailure()) << "turn " << ownTurns;
     ++ownTurns;
   }
   EXPECT_GT(ownTurns, 30);

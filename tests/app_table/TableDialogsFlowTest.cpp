@@ -88,6 +88,7 @@ TEST_F(TableDialogsFlowTest, AThreePlayerGameEndsWithThreeRankingLinesInFallingS
   while (!t.gameOver) {
     ASSERT_TRUE(until([&] { return t.gameOver || myTurnReady(); }, 60000));
     if (!t.gameOver) playFirstMarkerNoPiece();
+    ASSERT_FALSE(HasFailure());
   }
   ASSERT_NE(t.gameOverPanel, nullptr);
   const auto& lines = t.gameOverPanel->lines();

@@ -56,9 +56,11 @@ class TableTest : public ScreensTest {
   // is not running yet), then the table opened with the parameters.
   GameTableView& open(const nlohmann::json& params, int width = App::STAGE_WIDTH, int height = App::STAGE_HEIGHT) {
     if (!rig_) {
-      RigOptions o;
-      o.width = width;
-      o.height = height;
+      RigOptions o = options;
+      if (width != App::STAGE_WIDTH || height != App::STAGE_HEIGHT) {
+        o.width = width;
+        o.height = height;
+      }
       o.firstView = viewClass<SoloView>();
       rig_ = std::make_unique<ScreensRig>(dir.path, o);
     }
@@ -93,9 +95,22 @@ class TableTest : public ScreensTest {
     return done();
   }
 
-  void tapFirstMarker() {
-    ASSERT_FALSE(table().placeMarkers().empty());
-    rig_->tap(*table().placeMarkers().front());
+  // The first marker that a tap at its centre reaches: not one off screen or
+  // under a control, as on a board too spread for the screen.
+  MarkerImage* firstTappableMarker() {
+    for (const auto& m : table().placeMarkers()) {
+      if (rig_->app().stage().hitTest(m->screenBounds().centre()).get() == m.get()) return m.get();
+    }
+    return nullptr;
+  }
+  // Taps it; its place.
+  MarkerPoint tapFirstMarker() {
+    MarkerImage* m = firstTappableMarker();
+    EXPECT_NE(m, nullptr);
+    if (!m) return {OFF_BOARD, OFF_BOARD, 0};
+    const MarkerPoint place = m->location;
+    rig_->tap(*m);
+    return place;
   }
   // OK, then the time the camera takes to follow, as a person would wait.
   void pressOk() {
@@ -109,6 +124,8 @@ class TableTest : public ScreensTest {
     pressOk();
   }
 
+  // How the shell starts on the first open (the screen's size).
+  RigOptions options;
   std::unique_ptr<ScreensRig> rig_;
 };
 

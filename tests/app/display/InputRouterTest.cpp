@@ -184,5 +184,91 @@ TEST(InputRouterTest, CancellingAllTouchesEndsThemAsCancelled) {
   EXPECT_EQ(s.input.activeTouches(), 0u);
 }
 
+// A field that logs what the keyboard gives it; it uses letters and Enter.
+class LogField final : public FocusableNode {
+ public:
+  LogField(std::string nodeName, std::vector<std::string>& log) : log_(log) { name = std::move(nodeName); }
+  std::string typeName() const override { return "LogField"; }
+  bool keyDown(SDL_Keycode key, Uint16) override {
+    const bool used = key == SDLK_RETURN || (key >= SDLK_a && key <= SDLK_z);
+    if (used) log_.push_back(name + ":key " + SDL_GetKeyName(key));
+    return used;
+  }
+  void textInput(const std::string& utf8) override { log_.push_back(name + ":text " + utf8); }
+  void focusChanged(bool) override {}
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+// A screen with a field, and two modal boxes over it (the second in front),
+// each with a field of its own; both boxes start hidden.
+struct ModalScene : StageRig {
+  ModalScene() {
+    screenField = std::make_shared<LogField>("screenField", log);
+    stage.screenHolder().addChild(screenField);
+    for (const char* boxName : {"back", "front"}) {
+      auto box = std::make_shared<Container>(boxName);
+      box->visible = false;
+      auto field = std::make_shared<LogField>(std::string(boxName) + "Field", log);
+      box->addChild(field);
+      stage.popupHolder().addChild(box);
+      input.addModal(box, [this, boxName = std::string(boxName)](SDL_Keycode key, Uint16) {
+        log.push_back(boxName + ":modal " + SDL_GetKeyName(key));
+      });
+      boxes.push_back(box);
+      fields.push_back(field);
+    }
+  }
+  bool key(SDL_Keycode k) { return input.keyDown(k, 0); }
+  std::shared_ptr<LogField> screenField;
+  std::vector<std::shared_ptr<Container>> boxes;
+  std::vector<std::shared_ptr<LogField>> fields;
+  std::vector<std::string> log;
+};
+
+TEST(InputRouterTest, TheFrontMostShownModalTakesEveryKeyAndNothingBehindItSeesOne) {
+  ModalScene s;
+  // No modal shown: the focused field types, the back key goes on to the app.
+  s.input.focus(s.screenField.get());
+  EXPECT_TRUE(s.key(SDLK_a));
+  EXPECT_FALSE(s.key(SDLK_ESCAPE));
+  EXPECT_FALSE(s.key(SDLK_F5));
+
+  s.boxes[0]->visible = true;
+  s.boxes[1]->visible = true;
+  s.log.clear();
+  // The field behind the boxes keeps the focus but gets neither keys nor text.
+  EXPECT_TRUE(s.key(SDLK_a));
+  EXPECT_TRUE(s.key(SDLK_ESCAPE));
+  s.input.textInput("x");
+  EXPECT_EQ(s.log, (std::vector<std::string>{"front:modal A", "front:modal Escape"}));
+
+  // The front box hidden (or gone), the one behind is next.
+  s.log.clear();
+  s.boxes[1]->removeFromParent();
+  s.boxes[1].reset();
+  s.fields[1].reset();
+  EXPECT_TRUE(s.key(SDLK_RETURN));
+  EXPECT_EQ(s.log, (std::vector<std::string>{"back:modal Return"}));
+}
+
+TEST(InputRouterTest, AFieldInsideTheModalTypesFirstAndTabStaysInside) {
+  ModalScene s;
+  s.boxes[1]->visible = true;
+  s.input.focus(s.fields[1].get());
+  EXPECT_TRUE(s.key(SDLK_a));
+  s.input.textInput("a");
+  EXPECT_TRUE(s.key(SDLK_RETURN));
+  // What the field leaves, and the back key, go to its box.
+  EXPECT_TRUE(s.key(SDLK_F5));
+  EXPECT_TRUE(s.key(SDLK_ESCAPE));
+  EXPECT_EQ(s.log, (std::vector<std::string>{"frontField:key A", "frontField:text a", "frontField:key Return",
+                                             "front:modal F5", "front:modal Escape"}));
+  // Tab finds no field outside the box: the focus stays where it is.
+  EXPECT_TRUE(s.key(SDLK_TAB));
+  EXPECT_EQ(s.input.focused(), s.fields[1].get());
+}
+
 }  // namespace
 }  // namespace tessaland
