@@ -112,12 +112,8 @@ void GameTableView::presentTurn(const nlohmann::json& command) {
   fieldImage_ = std::make_shared<FieldImage>(app(), currentPlayer->color, currentPlayer->username);
   fieldContainer->addChild(fieldImage_);
 
-  const double tileScale = fieldsScaleFactor * FIELD_TILE_SIZE / TILE_SIZE;
-  currentTile->image->setScale(tileScale);
-  const double half = TILE_SIZE * tileScale / 2;
-  currentTile->image->setPosition(std::trunc(fieldContainer->x + FIELD_OFFSET.x * fieldsScaleFactor + half),
-                                  std::trunc(fieldContainer->y + FIELD_OFFSET.y * fieldsScaleFactor + half));
   nextTileContainer->addChild(currentTile->image);
+  layOutFieldTile();
   auto handler = [this](TouchEvent& e) { tileTouchHandler(e); };
   currentTile->image->onTouchBegan = handler;
   currentTile->image->onTouchMoved = handler;
