@@ -75,8 +75,13 @@ void PictureLoader::startMore() {
     if (started_ >= parallel_) return;
     if (job.result.valid()) continue;
     try {
-      job.result = std::async(std::launch::async,
-                              [file = job.file, mipmaps = job.mipmaps] { return decodePicture(file, mipmaps); });
+      job.result = std::async(std::launch::async, [file = job.file, mipmaps = job.mipmaps] {
+        DecodedPicture picture = decodePicture(file, mipmaps);
+        // SDL frees its per-thread state (the error text) only for threads
+        // it made itself.
+        SDL_TLSCleanup();
+        return picture;
+      });
     } catch (const std::system_error&) {
       // No thread to be had: what is left is read when it is taken.
       parallel_ = started_ == 0 ? 1 : started_;

@@ -84,7 +84,12 @@ Mix_Chunk* SdlMixerBackend::sound(const std::string& name) {
   Chunk chunk;
   if (isPlainName(name)) {
     const fs::path file = folder_ / (name + EXTENSION);
-    chunk.reset(Mix_LoadWAV(file.c_str()));
+    // The file is closed here: the mixer leaves it open when it cannot tell
+    // the format.
+    if (SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb")) {
+      chunk.reset(Mix_LoadWAV_RW(rw, 0));
+      SDL_RWclose(rw);
+    }
     if (!chunk) std::cerr << "sound: cannot load " << file.string() << "; it stays silent\n";
   }
   return chunks_.emplace(name, std::move(chunk)).first->second.get();

@@ -26,7 +26,10 @@ PointsIcon::PointsIcon(TextureCache& textures, int value) : value_(value) {
   size_ = std::max(badge->width, badge->height);
   addChild(badge);
 
-  const std::string caption = "+" + std::to_string(value);
+  // Appended rather than "+" + to_string(value): GCC 12 warns falsely
+  // (-Wrestrict) on that prepend once inlined.
+  std::string caption(1, '+');
+  caption += std::to_string(value);
   TextStyle style;
   style.size = FONT_SIZE;
   style.bold = true;

@@ -66,6 +66,12 @@ json entry(int player, int score, Cell center, std::vector<MeepleRaw> meeps, std
 
 class ScoreTurnTest : public TableTest {
  protected:
+  // The turn holds the table's tweens: it goes before the app does.
+  void TearDown() override {
+    turn.reset();
+    TableTest::TearDown();
+  }
+
   // The table with the fixture's board, the camera at rest on the start tile.
   GameTableView& openBoard() {
     GameTableView& t = open(soloParams(2, {"easy"}));
