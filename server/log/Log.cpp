@@ -38,9 +38,6 @@ std::string Log::clean(std::string_view value, size_t maxLength) {
   if (value.size() > maxLength) {
     out += "...";
   }
-  if (out.empty() || out.find_first_of(" =") != std::string::npos) {
-    out = "\"" + out + "\"";
-  }
   return out;
 }
 
@@ -52,7 +49,9 @@ void Log::event(std::string_view what, Fields fields) {
     line += ' ';
     line += key;
     line += '=';
-    line += clean(value);
+    std::string shown = clean(value);
+    bool quote = shown.empty() || shown.find_first_of(" =") != std::string::npos;
+    line += quote ? "\"" + shown + "\"" : shown;
   }
   line += '\n';
   std::lock_guard lock(mutex_);

@@ -22,7 +22,7 @@ public:
 
   void event(std::string_view what, Fields fields = {});
 
-  // The value as it appears in a line (for tests and for the report list).
+  // The value cut short and escaped as in a line, without the quotes.
   static std::string clean(std::string_view value, size_t maxLength = 64);
 
 private:

@@ -1,0 +1,37 @@
+#include "WebRig.h"
+
+#include <gtest/gtest.h>
+
+TEST(Registration, RefusalsAndSuccessCarryTheAppsCodes) {
+  WebRig rig;
+  ASSERT_EQ(rig.registerAccount("Anna", "secret1", "anna@example.com").body, "9");
+  struct Case {
+    std::string name, password, password2, email, code;
+  };
+  const Case cases[] = {
+      {"Bert", "secret1", "secret2", "bert@example.com", "1"},
+      {"Bert", "abc", "abc", "bert@example.com", "2"},
+      {"Ber", "secret1", "secret1", "bert@example.com", "2"},
+      {"Bert", "secret1", "secret1", "Anna@example.com", "3"},
+      {"Anna", "secret1", "secret1", "bert@example.com", "4"},
+      {"aNNA", "secret1", "secret1", "bert@example.com", "4"},
+      {"Bert Two", "secret1", "secret1", "bert@example.com", "5"},
+      {"Bertrand_the_17th", "secret1", "secret1", "bert@example.com", "5"},
+      {"Bert", "secret1", "secret1", "bert@Example", "6"},
+      {"Bert", "secret1", "secret1", "Bert <bert@example.com>", "6"},
+      {"Bert", std::string(300, 'p'), std::string(300, 'p'), "bert@example.com", "7"},
+      {"Bert_1", "secret1", "secret1", "bert@example.com", "9"},
+      {"Cleo", "sécret", "sécret", "cleo.x-y_z@mail.example.co", "9"},
+  };
+  for (const Case &c : cases) {
+    auto reply = rig.get("/Auth/registermobile/aff/android_tessaland",
+                         {{"username", c.name}, {"password", c.password}, {"password2", c.password2},
+                          {"email", c.email}},
+                         "10.0.0." + std::to_string(&c - cases));
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, c.code) << c.name << " " << c.email;
+  }
+  EXPECT_EQ(rig.login("bert_1", "secret1").status, 200);
+  EXPECT_NE(rig.login("bert_1", "secret1").body, "1");
+  EXPECT_NE(rig.login("Cleo", "sécret").body, "1");
+}
