@@ -58,13 +58,16 @@ LoginResult AccountService::login(const std::string &username, const std::string
     account = store_.accountByNickname(username);
   }
   const char *by = nullptr;
+  std::string usedToken;
   if (account) {
     // A remember token is checked by its digest, so automatic logins cost no
     // password hash.
     if (looksLikeToken(password)) {
-      auto owner = store_.rememberTokenAccount(crypto::sha256(password), clock_.nowMs());
+      std::string digest = crypto::sha256(password);
+      auto owner = store_.rememberTokenAccount(digest, clock_.nowMs());
       if (owner && *owner == account->id) {
         by = "token";
+        usedToken = digest;
       }
     }
     if (!by && hasher_.verify(account->passwordHash, password)) {
@@ -83,7 +86,10 @@ LoginResult AccountService::login(const std::string &username, const std::string
 
   int64_t now = clock_.nowMs();
   std::string remember = crypto::randomToken();
-  store_.addRememberToken(account->id, crypto::sha256(remember), now + REMEMBER_LIFETIME_MS, REMEMBER_TOKENS_KEPT);
+  // A token login hands out a new token in place of the one it used, so
+  // each device holds one and another device's logins never push it out.
+  store_.addRememberToken(account->id, crypto::sha256(remember), now + REMEMBER_LIFETIME_MS, REMEMBER_TOKENS_KEPT,
+                          usedToken);
   nlohmann::json reply = {
       {"id", account->id},
       {"nickname", account->nickname},

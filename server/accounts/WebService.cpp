@@ -55,6 +55,8 @@ const char *const LINK_INVALID_TEXT = "The link has been used already or is more
 WebService::WebService(AccountService &accounts, Log &log, WebServiceConfig config)
     : accounts_(accounts), log_(log), config_(config), http_(std::make_unique<httplib::Server>()) {
   http_->set_payload_max_length(config_.maxReportBytes);
+  http_->set_tcp_nodelay(true);
+  http_->set_keep_alive_max_count(100);
   http_->set_keep_alive_timeout(5);
   http_->set_read_timeout(10);
   http_->set_write_timeout(10);

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 namespace SQLite {
 class Database;
+class Statement;
 }
 
 namespace tessaland::server {
@@ -28,8 +31,8 @@ public:
   std::optional<AccountRecord> accountById(int64_t id) override;
   CreateAccountOutcome createAccount(const NewAccount &account, int64_t *id) override;
 
-  void addRememberToken(int64_t accountId, const std::string &digest, int64_t expiresAtMs,
-                        int keepPerAccount) override;
+  void addRememberToken(int64_t accountId, const std::string &digest, int64_t expiresAtMs, int keepPerAccount,
+                        const std::string &replacedDigest) override;
   std::optional<int64_t> rememberTokenAccount(const std::string &digest, int64_t nowMs) override;
 
   void addResetToken(int64_t accountId, const std::string &digest, int64_t expiresAtMs) override;
@@ -50,11 +53,28 @@ public:
   std::string integrityCheck();
 
 private:
+  // A cached prepared statement, reset and unbound when the use ends.
+  class Prepared {
+  public:
+    explicit Prepared(SQLite::Statement &statement) : statement_(statement) {}
+    ~Prepared();
+    Prepared(const Prepared &) = delete;
+    Prepared &operator=(const Prepared &) = delete;
+    SQLite::Statement *operator->() { return &statement_; }
+    SQLite::Statement &operator*() { return statement_; }
+
+  private:
+    SQLite::Statement &statement_;
+  };
+
+  // Called with the mutex held.
+  Prepared prepare(const std::string &sql);
   std::optional<AccountRecord> accountWhere(const char *sql, const std::string *text, int64_t number);
   ResetOutcome resetState(const std::string &digest, int64_t nowMs, int64_t *accountId);
 
   std::mutex mutex_;
   std::unique_ptr<SQLite::Database> db_;
+  std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
 };
 
 } // namespace tessaland::server

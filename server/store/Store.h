@@ -72,9 +72,10 @@ public:
   // On Created, *id holds the new account's id.
   virtual CreateAccountOutcome createAccount(const NewAccount &account, int64_t *id) = 0;
 
-  // Keeps only the newest keepPerAccount live tokens of the account.
+  // Adds a token, in place of the token replacedDigest when that is not
+  // empty, and keeps only the newest keepPerAccount tokens of the account.
   virtual void addRememberToken(int64_t accountId, const std::string &digest, int64_t expiresAtMs,
-                                int keepPerAccount) = 0;
+                                int keepPerAccount, const std::string &replacedDigest) = 0;
   // The account of a token that has not expired at nowMs.
   virtual std::optional<int64_t> rememberTokenAccount(const std::string &digest, int64_t nowMs) = 0;
 

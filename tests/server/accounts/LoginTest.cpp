@@ -60,13 +60,17 @@ TEST(Login, ARememberTokenLogsInUntilThePasswordIsReset) {
   WebRig rig;
   ASSERT_EQ(rig.registerAccount("Anna", "secret1", "anna@example.com").body, "9");
   std::string first = loggedIn(rig.login("Anna", "secret1"))["password"];
-  // The automatic login sends the token back as the password.
+  std::string otherDevice = loggedIn(rig.login("Anna", "secret1"))["password"];
+  // The automatic login sends the token back as the password and gets a
+  // new one in its place.
   std::string second = loggedIn(rig.login("Anna", first))["password"];
   EXPECT_NE(second, first);
-  loggedIn(rig.login("ANNA", second));
+  EXPECT_EQ(rig.login("Anna", first).body, "1");
+  second = loggedIn(rig.login("ANNA", second))["password"];
   // A token is good for its own account only.
   ASSERT_EQ(rig.registerAccount("Bert", "secret9", "bert@example.com").body, "9");
-  EXPECT_EQ(rig.login("Bert", first).body, "1");
+  EXPECT_EQ(rig.login("Bert", second).body, "1");
+  loggedIn(rig.login("Anna", otherDevice));
 
   ASSERT_EQ(rig.forgot("anna@example.com").body, "9");
   std::string reset = rig.lastResetToken();
@@ -74,8 +78,8 @@ TEST(Login, ARememberTokenLogsInUntilThePasswordIsReset) {
   auto done = rig.post("/Auth/reset", "token=" + reset + "&password=fresh12&password2=fresh12");
   ASSERT_EQ(done.status, 200) << done.body;
 
-  EXPECT_EQ(rig.login("Anna", first).body, "1");
   EXPECT_EQ(rig.login("Anna", second).body, "1");
+  EXPECT_EQ(rig.login("Anna", otherDevice).body, "1");
   EXPECT_EQ(rig.login("Anna", "secret1").body, "1");
   loggedIn(rig.login("Anna", "fresh12"));
 }
@@ -83,11 +87,12 @@ TEST(Login, ARememberTokenLogsInUntilThePasswordIsReset) {
 TEST(Login, ARememberTokenExpiresAfterNinetyDays) {
   WebRig rig;
   ASSERT_EQ(rig.registerAccount("Anna", "secret1", "anna@example.com").body, "9");
-  std::string token = loggedIn(rig.login("Anna", "secret1"))["password"];
+  std::string phone = loggedIn(rig.login("Anna", "secret1"))["password"];
+  std::string tablet = loggedIn(rig.login("Anna", "secret1"))["password"];
   rig.clock.advance(AccountService::REMEMBER_LIFETIME_MS - 1);
-  std::string renewed = loggedIn(rig.login("Anna", token))["password"];
+  std::string renewed = loggedIn(rig.login("Anna", phone))["password"];
   rig.clock.advance(1);
-  EXPECT_EQ(rig.login("Anna", token).body, "1");
+  EXPECT_EQ(rig.login("Anna", tablet).body, "1");
   loggedIn(rig.login("Anna", renewed));
 }
 
@@ -97,4 +102,15 @@ TEST(Login, AVipAccountCarriesItsExpiry) {
   SQLite::Database db((rig.folder.path() / "tessaland.db").string(), SQLite::OPEN_READWRITE, 5000);
   db.exec("UPDATE accounts SET vip_expiration = '2030-01-02 03:04:05'");
   EXPECT_EQ(loggedIn(rig.login("Anna", "secret1"))["vip_expiration"], "2030-01-02 03:04:05");
+}
+
+TEST(Login, EachDeviceKeepsItsOwnTokenHoweverOftenAnotherLogsIn) {
+  WebRig rig;
+  ASSERT_EQ(rig.registerAccount("Anna", "secret1", "anna@example.com").body, "9");
+  std::string phone = loggedIn(rig.login("Anna", "secret1"))["password"];
+  std::string tablet = loggedIn(rig.login("Anna", "secret1"))["password"];
+  for (int i = 0; i < 3 * AccountService::REMEMBER_TOKENS_KEPT; ++i) {
+    tablet = loggedIn(rig.login("Anna", tablet))["password"];
+  }
+  loggedIn(rig.login("Anna", phone));
 }

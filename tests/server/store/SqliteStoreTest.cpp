@@ -58,7 +58,7 @@ TEST(SqliteStore, RememberTokensExpireAndOnlyTheNewestAreKept) {
   SqliteStore store(folder.path() / "t.db");
   int64_t id = create(store, "Anna", "anna@example.com", CreateAccountOutcome::Created);
   for (int i = 0; i < 5; ++i) {
-    store.addRememberToken(id, "digest" + std::to_string(i), 1000 + i, 3);
+    store.addRememberToken(id, "digest" + std::to_string(i), 1000 + i, 3, {});
   }
   EXPECT_FALSE(store.rememberTokenAccount("digest0", 0));
   EXPECT_FALSE(store.rememberTokenAccount("digest1", 0));
