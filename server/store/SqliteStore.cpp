@@ -106,7 +106,17 @@ CreateAccountOutcome SqliteStore::createAccount(const NewAccount &account, int64
   insert->bind(2, account.email);
   insert->bind(3, account.passwordHash);
   insert->bind(4, account.createdAtMs);
-  insert->exec();
+  try {
+    insert->exec();
+  } catch (const SQLite::Exception &error) {
+    // Another process (an operator's adduser) may have taken the name or
+    // address between the checks and the insert.
+    if (error.getExtendedErrorCode() != SQLITE_CONSTRAINT_UNIQUE) {
+      throw;
+    }
+    return std::string(error.what()).find("nickname") != std::string::npos ? CreateAccountOutcome::NicknameTaken
+                                                                           : CreateAccountOutcome::EmailTaken;
+  }
   int64_t newId = db_->getLastInsertRowid();
   transaction.commit();
   if (id) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 TEST(Registration, RefusalsAndSuccessCarryTheAppsCodes) {
   WebRig rig;
   ASSERT_EQ(rig.registerAccount("Anna", "secret1", "anna@example.com").body, "9");
@@ -34,4 +36,22 @@ TEST(Registration, RefusalsAndSuccessCarryTheAppsCodes) {
   EXPECT_EQ(rig.login("bert_1", "secret1").status, 200);
   EXPECT_NE(rig.login("bert_1", "secret1").body, "1");
   EXPECT_NE(rig.login("Cleo", "sécret").body, "1");
+}
+
+TEST(Registration, OfManyAtOnceForOneNameExactlyOneIsMade) {
+  WebRig rig;
+  std::vector<std::string> replies(8);
+  std::vector<std::thread> players;
+  for (size_t i = 0; i < replies.size(); ++i) {
+    players.emplace_back([&, i] {
+      std::string name = i % 2 ? "Same_Name" : "same_name";
+      std::string number = std::to_string(i);
+      replies[i] = rig.registerAccount(name, "secret1", number + "p@example.com", "10.7.0." + number).body;
+    });
+  }
+  for (auto &player : players) {
+    player.join();
+  }
+  EXPECT_EQ(std::count(replies.begin(), replies.end(), "9"), 1);
+  EXPECT_EQ(std::count(replies.begin(), replies.end(), "4"), 7);
 }

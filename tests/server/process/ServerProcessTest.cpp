@@ -169,7 +169,8 @@ TEST(ServerProcess, EveryAnsweredRegistrationSurvivesAKill) {
       clients.emplace_back([&, t] {
         httplib::Client client("127.0.0.1", port);
         for (int i = 0; go; ++i) {
-          std::string name = "p" + std::to_string(t) + "_" + std::to_string(i);
+          std::string name = "p";
+          name += std::to_string(t) + "_" + std::to_string(i);
           if (registration(client, name) == "9") {
             std::lock_guard lock(mutex);
             answered.push_back(name);
