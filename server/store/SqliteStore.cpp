@@ -46,9 +46,14 @@ SqliteStore::Prepared SqliteStore::prepare(const std::string &sql) {
 }
 
 SqliteStore::Prepared::~Prepared() {
-  // A statement left stepping would hold its read transaction open.
-  statement_.reset();
-  statement_.clearBindings();
+  // A statement left stepping would hold its read transaction open. After
+  // a failed step the reset reports that failure again: it was thrown once
+  // already, and a destructor must not throw.
+  statement_.tryReset();
+  try {
+    statement_.clearBindings();
+  } catch (...) {
+  }
 }
 
 std::optional<AccountRecord> SqliteStore::accountWhere(const char *where, const std::string *text, int64_t number) {

@@ -67,3 +67,17 @@ TEST(SqliteStore, RememberTokensExpireAndOnlyTheNewestAreKept) {
   EXPECT_FALSE(store.rememberTokenAccount("digest4", 1004));
   EXPECT_FALSE(store.rememberTokenAccount("unknown", 0));
 }
+
+TEST(SqliteStore, AFailingStatementThrowsAndLeavesTheStoreUsable) {
+  TempFolder folder;
+  SqliteStore store(folder.path() / "t.db");
+  int64_t id = create(store, "Anna", "anna@example.com", CreateAccountOutcome::Created);
+  store.addRememberToken(id, "same", 1000, 5, {});
+  EXPECT_THROW(store.addRememberToken(id, "same", 2000, 5, {}), std::runtime_error);
+  store.addResetToken(id, "reset", 1000);
+  EXPECT_THROW(store.addResetToken(id, "reset", 1000), std::runtime_error);
+  EXPECT_EQ(store.rememberTokenAccount("same", 0), id);
+  store.addRememberToken(id, "other", 1000, 5, {});
+  EXPECT_EQ(store.checkResetToken("reset", 0), ResetOutcome::Done);
+  EXPECT_EQ(store.integrityCheck(), "ok");
+}
