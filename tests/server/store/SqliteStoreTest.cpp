@@ -81,3 +81,26 @@ TEST(SqliteStore, AFailingStatementThrowsAndLeavesTheStoreUsable) {
   EXPECT_EQ(store.checkResetToken("reset", 0), ResetOutcome::Done);
   EXPECT_EQ(store.integrityCheck(), "ok");
 }
+
+TEST(SqliteStore, PruningDropsOnlyWhatHasExpired) {
+  TempFolder folder;
+  SqliteStore store(folder.path() / "t.db");
+  int64_t id = create(store, "Anna", "anna@example.com", CreateAccountOutcome::Created);
+  const int64_t day = int64_t{24} * 3600 * 1000, now = 100 * day;
+  store.addRememberToken(id, "expired", now, 10, {});
+  store.addRememberToken(id, "live", now + 1, 10, {});
+  store.addResetToken(id, "reset-old", now - day);
+  store.addResetToken(id, "reset-recent", now - 1);
+  store.saveThrottleState("quiet", {3, now - 2 * day, now - 2 * day});
+  store.saveThrottleState("shut", {30, now - 2 * day, now + 1000});
+  store.saveThrottleState("recent", {2, now - 1000, 0});
+  store.pruneExpired(now, day);
+  EXPECT_FALSE(store.rememberTokenAccount("expired", 0));
+  EXPECT_EQ(store.rememberTokenAccount("live", 0), id);
+  EXPECT_EQ(store.checkResetToken("reset-old", now), ResetOutcome::Unknown);
+  // A recently expired link still says so on its page.
+  EXPECT_EQ(store.checkResetToken("reset-recent", now), ResetOutcome::Expired);
+  EXPECT_EQ(store.throttleState("quiet").failures, 0);
+  EXPECT_EQ(store.throttleState("shut").failures, 30);
+  EXPECT_EQ(store.throttleState("recent").failures, 2);
+}
