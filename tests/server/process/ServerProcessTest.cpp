@@ -95,10 +95,14 @@ std::vector<std::string> serve(const std::filesystem::path &data) {
   return {"--data-dir", data.string(), "--web-listen", "127.0.0.1:0"};
 }
 
-std::string registration(httplib::Client &client, const std::string &name) {
+// A registration from its own address, so that throttling never slows the
+// stream (the server runs with --trust-proxy).
+std::string registration(httplib::Client &client, const std::string &name, int number) {
   httplib::Params params = {{"username", name}, {"password", "secret1"}, {"password2", "secret1"},
                             {"email", name + "@example.com"}};
-  auto result = client.Get("/Auth/registermobile/aff/android_tessaland", params, httplib::Headers(), httplib::Progress());
+  std::string address = "10.0." + std::to_string(number / 250) + "." + std::to_string(number % 250);
+  auto result = client.Get("/Auth/registermobile/aff/android_tessaland", params, {{"X-Forwarded-For", address}},
+                           httplib::Progress());
   return result ? result->body : std::string();
 }
 
@@ -159,7 +163,9 @@ TEST(ServerProcess, EveryAnsweredRegistrationSurvivesAKill) {
   auto data = folder.path() / "data";
   std::vector<std::string> answered;
   {
-    ServerChild server(serve(data), folder.path());
+    auto args = serve(data);
+    args.push_back("--trust-proxy");
+    ServerChild server(args, folder.path());
     int port = server.port();
     ASSERT_GT(port, 0) << server.err();
     std::mutex mutex;
@@ -171,7 +177,7 @@ TEST(ServerProcess, EveryAnsweredRegistrationSurvivesAKill) {
         for (int i = 0; go; ++i) {
           std::string name = "p";
           name += std::to_string(t) + "_" + std::to_string(i);
-          if (registration(client, name) == "9") {
+          if (registration(client, name, t * 1000 + i) == "9") {
             std::lock_guard lock(mutex);
             answered.push_back(name);
           }
@@ -181,7 +187,7 @@ TEST(ServerProcess, EveryAnsweredRegistrationSurvivesAKill) {
     for (int i = 0; i < 300; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       std::lock_guard lock(mutex);
-      if (answered.size() >= 30) {
+      if (answered.size() >= 60) {
         break;
       }
     }
@@ -192,7 +198,7 @@ TEST(ServerProcess, EveryAnsweredRegistrationSurvivesAKill) {
       client.join();
     }
   }
-  ASSERT_GE(answered.size(), 10u);
+  ASSERT_GE(answered.size(), 20u);
 
   ServerChild restarted(serve(data), folder.path());
   int port = restarted.port();
