@@ -32,7 +32,7 @@ struct Service {
     store = std::make_unique<SqliteStore>(folder / "tessaland.db");
     accounts = std::make_unique<AccountService>(*store, clock, hasher, sessions, mailer, log,
                                                 AccountServiceConfig{"http://localhost", folder});
-    if (accounts->addUser("Anna", "secret1", "anna@example.com") != REGISTER_DONE) {
+    if (accounts->addUser("Anna", "secret1", "anna@example.com") != AccountCheck::Created) {
       throw std::runtime_error("cannot add the account");
     }
     auto first = accounts->login("Anna", "secret1", "127.0.0.1");

@@ -112,36 +112,68 @@ LoginResult AccountService::login(const std::string &username, const std::string
   return {LoginResult::Kind::LoggedIn, reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), 0};
 }
 
-int AccountService::createChecked(const std::string &username, const std::string &password,
-                                  const std::string &email) {
+int registerCodeFor(AccountCheck check) {
+  switch (check) {
+  case AccountCheck::Created: return REGISTER_DONE;
+  case AccountCheck::PasswordsDiffer: return REGISTER_PASSWORDS_DIFFER;
+  case AccountCheck::TooShort:
+  case AccountCheck::BadName:
+  case AccountCheck::BadPassword: return REGISTER_TOO_SHORT;
+  case AccountCheck::BadEmail:
+  case AccountCheck::EmailTaken: return REGISTER_EMAIL_TAKEN;
+  case AccountCheck::NameTaken: return REGISTER_NAME_TAKEN;
+  }
+  return REGISTER_TOO_SHORT;
+}
+
+namespace {
+
+const char *describe(AccountCheck check) {
+  switch (check) {
+  case AccountCheck::Created: return "created";
+  case AccountCheck::PasswordsDiffer: return "passwords differ";
+  case AccountCheck::TooShort: return "too short";
+  case AccountCheck::BadName: return "bad name";
+  case AccountCheck::BadEmail: return "bad address";
+  case AccountCheck::BadPassword: return "bad password";
+  case AccountCheck::NameTaken: return "name taken";
+  case AccountCheck::EmailTaken: return "address taken";
+  }
+  return "";
+}
+
+} // namespace
+
+AccountCheck AccountService::createChecked(const std::string &username, const std::string &password,
+                                           const std::string &email) {
   if (fields::characterCount(username) < fields::MIN_LENGTH || fields::characterCount(password) < fields::MIN_LENGTH) {
-    return REGISTER_TOO_SHORT;
+    return AccountCheck::TooShort;
   }
   if (!fields::isValidNickname(username)) {
-    return REGISTER_BAD_NAME;
+    return AccountCheck::BadName;
   }
   if (!fields::isValidEmail(email)) {
-    return REGISTER_BAD_EMAIL;
+    return AccountCheck::BadEmail;
   }
   if (!fields::isAcceptablePassword(password)) {
-    return REGISTER_BAD_PASSWORD;
+    return AccountCheck::BadPassword;
   }
   // Checked before hashing so that a taken name costs no hash; the store
   // checks again in the transaction that creates the account.
   if (store_.accountByNickname(username)) {
-    return REGISTER_NAME_TAKEN;
+    return AccountCheck::NameTaken;
   }
   if (store_.accountByEmail(email)) {
-    return REGISTER_EMAIL_TAKEN;
+    return AccountCheck::EmailTaken;
   }
   NewAccount account{username, email, hasher_.hash(password), clock_.nowMs()};
   int64_t id = 0;
   switch (store_.createAccount(account, &id)) {
-  case CreateAccountOutcome::NicknameTaken: return REGISTER_NAME_TAKEN;
-  case CreateAccountOutcome::EmailTaken: return REGISTER_EMAIL_TAKEN;
+  case CreateAccountOutcome::NicknameTaken: return AccountCheck::NameTaken;
+  case CreateAccountOutcome::EmailTaken: return AccountCheck::EmailTaken;
   case CreateAccountOutcome::Created: break;
   }
-  return REGISTER_DONE;
+  return AccountCheck::Created;
 }
 
 CodeResult AccountService::registerAccount(const std::string &username, const std::string &password,
@@ -153,22 +185,22 @@ CodeResult AccountService::registerAccount(const std::string &username, const st
     return {0, wait};
   }
   throttle_.record(byAddress, ThrottlePolicy::forAddresses());
-  int code = password != password2 ? int(REGISTER_PASSWORDS_DIFFER) : createChecked(username, password, email);
-  std::string codeText = std::to_string(code);
-  if (code == REGISTER_DONE) {
+  AccountCheck check = password != password2 ? AccountCheck::PasswordsDiffer : createChecked(username, password, email);
+  if (check == AccountCheck::Created) {
     log_.event("registration", {{"name", username}, {"from", address}});
   } else {
-    log_.event("refusal", {{"what", "registration"}, {"code", codeText}, {"name", username}, {"from", address}});
+    log_.event("refusal", {{"what", "registration"}, {"why", describe(check)}, {"name", username}, {"from", address}});
   }
-  return {code, 0};
+  return {registerCodeFor(check), 0};
 }
 
-int AccountService::addUser(const std::string &username, const std::string &password, const std::string &email) {
-  int code = createChecked(username, password, email);
-  if (code == REGISTER_DONE) {
+AccountCheck AccountService::addUser(const std::string &username, const std::string &password,
+                                     const std::string &email) {
+  AccountCheck check = createChecked(username, password, email);
+  if (check == AccountCheck::Created) {
     log_.event("registration", {{"name", username}, {"by", "operator"}});
   }
-  return code;
+  return check;
 }
 
 CodeResult AccountService::forgotPassword(const std::string &email, const std::string &address) {

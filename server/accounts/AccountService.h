@@ -13,18 +13,23 @@
 
 namespace tessaland::server {
 
-// Number codes of the registration reply, as the app reads them; 5-7 are
-// refusals the app's own checks never let through, so it shows nothing.
+// What the registration checks found.
+enum class AccountCheck { Created, PasswordsDiffer, TooShort, BadName, BadEmail, BadPassword, NameTaken, EmailTaken };
+
+// Number codes of the registration reply, as the app reads them.
 enum RegisterCode {
   REGISTER_PASSWORDS_DIFFER = 1,
   REGISTER_TOO_SHORT = 2,
   REGISTER_EMAIL_TAKEN = 3,
   REGISTER_NAME_TAKEN = 4,
-  REGISTER_BAD_NAME = 5,
-  REGISTER_BAD_EMAIL = 6,
-  REGISTER_BAD_PASSWORD = 7,
   REGISTER_DONE = 9,
 };
+
+// The reply code of a check. The app knows only these five answers, and its
+// own checks refuse a bad name, address or password before sending, so only
+// other clients meet those refusals: a bad name or password answers 2, a bad
+// address 3, the codes whose messages point at the field.
+int registerCodeFor(AccountCheck check);
 
 enum ForgotCode { FORGOT_UNKNOWN = 1, FORGOT_SENT = 9 };
 
@@ -96,11 +101,11 @@ public:
   void setPublicUrl(std::string url) { config_.publicUrl = std::move(url); }
 
   // Creates an account for the operators' adduser, with the same checks as
-  // a registration; returns a RegisterCode.
-  int addUser(const std::string &username, const std::string &password, const std::string &email);
+  // a registration.
+  AccountCheck addUser(const std::string &username, const std::string &password, const std::string &email);
 
 private:
-  int createChecked(const std::string &username, const std::string &password, const std::string &email);
+  AccountCheck createChecked(const std::string &username, const std::string &password, const std::string &email);
   std::string saveScreenshot(const std::string &base64);
 
   Store &store_;

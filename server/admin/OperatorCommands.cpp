@@ -32,14 +32,14 @@ std::string readHidden(std::istream &in, std::ostream &prompt, const char *text)
   return line;
 }
 
-const char *explain(int code) {
-  switch (code) {
-  case REGISTER_TOO_SHORT: return "the name and the password need at least 4 characters";
-  case REGISTER_BAD_NAME: return "the name must be 4 to 16 letters, digits or _";
-  case REGISTER_BAD_EMAIL: return "that is not an e-mail address the service accepts";
-  case REGISTER_BAD_PASSWORD: return "the password must be valid UTF-8 of at most 256 bytes";
-  case REGISTER_NAME_TAKEN: return "the name is taken (names compare without regard to case)";
-  case REGISTER_EMAIL_TAKEN: return "the e-mail address is taken";
+const char *explain(AccountCheck check) {
+  switch (check) {
+  case AccountCheck::TooShort: return "the name and the password need at least 4 characters";
+  case AccountCheck::BadName: return "the name must be 4 to 16 letters, digits or _";
+  case AccountCheck::BadEmail: return "that is not an e-mail address the service accepts";
+  case AccountCheck::BadPassword: return "the password must be valid UTF-8 of at most 256 bytes";
+  case AccountCheck::NameTaken: return "the name is taken (names compare without regard to case)";
+  case AccountCheck::EmailTaken: return "the e-mail address is taken";
   default: return "the account could not be made";
   }
 }
@@ -74,9 +74,9 @@ int addUserCommand(const ServerOptions &options, std::istream &in, bool inIsTerm
   Log log(discarded);
   try {
     ServiceContext context(options, log);
-    int code = context.accounts->addUser(options.newName, password, options.newEmail);
-    if (code != REGISTER_DONE) {
-      err << "tessaland-server: " << explain(code) << "\n";
+    AccountCheck check = context.accounts->addUser(options.newName, password, options.newEmail);
+    if (check != AccountCheck::Created) {
+      err << "tessaland-server: " << explain(check) << "\n";
       return 1;
     }
   } catch (const StartError &error) {

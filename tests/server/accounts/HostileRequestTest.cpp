@@ -20,6 +20,9 @@ const std::vector<std::string> HOSTILE = {
     "line\r\nInjected: header",
 };
 
+// The registration answers nothing but the codes the app knows.
+bool isRegistrationRefusal(const std::string &body) { return body == "1" || body == "2" || body == "3" || body == "4"; }
+
 int64_t accountCount(const WebRig &rig) {
   SQLite::Database db((rig.folder.path() / "tessaland.db").string(), SQLite::OPEN_READONLY, 5000);
   return db.execAndGet("SELECT count(*) FROM accounts").getInt64();
@@ -37,7 +40,7 @@ TEST(HostileRequests, MissingFieldsGetTheirRefusals) {
   EXPECT_EQ(rig.get("/Auth/registermobile/aff/android_tessaland",
                     {{"username", "Anna"}, {"password", "secret1"}, {"password2", "secret1"}})
                 .body,
-            "6");
+            "3");
   EXPECT_EQ(rig.get("/Auth/mobileforgot", {}).body, "1");
   EXPECT_EQ(rig.post("/Help/gameerr", "").status, 400);
   EXPECT_EQ(rig.post("/Auth/reset", "").status, 404);
@@ -57,7 +60,7 @@ TEST(HostileRequests, HugeFieldsAreRefusedAndTheServiceGoesOn) {
   EXPECT_EQ(rig.post("/Auth/reset", "token=" + huge).status, 413);
   // A long name or password within the address limit is refused without a hash.
   EXPECT_EQ(rig.login(std::string(3000, 'a'), std::string(3000, 'b')).body, "1");
-  EXPECT_EQ(rig.registerAccount(std::string(3000, 'a'), "secret1", "a@example.com").body, "5");
+  EXPECT_EQ(rig.registerAccount(std::string(3000, 'a'), "secret1", "a@example.com").body, "2");
   EXPECT_EQ(accountCount(rig), 0);
   EXPECT_EQ(rig.registerAccount("Anna", "secret1", "anna@example.com").body, "9");
   EXPECT_NE(rig.login("Anna", "secret1").body, "1");
@@ -73,11 +76,11 @@ TEST(HostileRequests, SqlAndBrokenTextInEveryFieldChangeNothingButWhatTheyShould
     EXPECT_EQ(rig.login("Anna", text, address).body, "1") << text;
     auto registration = rig.get("/Auth/registermobile/aff/android_tessaland",
                                 {{"username", text}, {"password", text}, {"password2", text}, {"email", text}}, address);
-    EXPECT_NE(registration.body, "9") << text;
+    EXPECT_TRUE(isRegistrationRefusal(registration.body)) << text << ": " << registration.body;
     auto withGoodName = rig.get("/Auth/registermobile/aff/android_tessaland",
                                 {{"username", "Bert"}, {"password", text}, {"password2", text}, {"email", text}},
                                 address);
-    EXPECT_NE(withGoodName.body, "9") << text;
+    EXPECT_TRUE(isRegistrationRefusal(withGoodName.body)) << text << ": " << withGoodName.body;
     EXPECT_EQ(rig.forgot(text, address).body, "1") << text;
     EXPECT_EQ(rig.post("/Auth/reset", "token=" + httplib::detail::encode_query_param(text), address).status, 404);
     // Past the throttling of the repeated wrong logins for Anna.

@@ -53,7 +53,7 @@ TEST(Shutdown, StoppingLetsARequestUnderWayFinishAndAcceptsNoMore) {
   SessionTokens sessions(std::string(32, 's'));
   HeldMailer mailer;
   AccountService accounts(store, clock, hasher, sessions, mailer, log, {"http://localhost", folder.path()});
-  ASSERT_EQ(accounts.addUser("Anna", "secret1", "anna@example.com"), REGISTER_DONE);
+  ASSERT_EQ(accounts.addUser("Anna", "secret1", "anna@example.com"), AccountCheck::Created);
   WebService web(accounts, log, {});
   int port = web.bind("127.0.0.1", 0);
   ASSERT_GT(port, 0);
