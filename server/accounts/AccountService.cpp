@@ -1,6 +1,7 @@
 #include "server/accounts/AccountService.h"
 
 #include "server/accounts/FieldChecks.h"
+#include "server/accounts/Pages.h"
 #include "server/auth/Crypto.h"
 
 #include <nlohmann/json.hpp>
@@ -231,7 +232,7 @@ CodeResult AccountService::forgotPassword(const std::string &email, const std::s
               ",\n\n"
               "someone, we hope you, asked to set a new password for your Tessaland account. Open this link "
               "within an hour to choose one:\n\n" +
-              config_.publicUrl + "/Auth/reset?token=" + token +
+              config_.publicUrl + pages::RESET_PATH + "?" + pages::RESET_TOKEN_FIELD + "=" + token +
               "\n\n"
               "The link works once. If you did not ask for it, ignore this mail: your password stays as it is.\n";
   std::string id = std::to_string(account->id);

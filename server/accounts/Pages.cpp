@@ -46,8 +46,8 @@ std::string home() {
               "<p>A tile-laying game on the farm: draw a tile, lay it edge to edge, put a farmer on a road, a "
               "field, a cloister or a windmill, or a tractor on a farm, and score when they are finished.</p>\n"
               "<p>Play against robots, pass the device around, or play online against other people: choose "
-              "PLAY ONLINE in the game and log in or register there.</p>\n"
-              "<p><a href=\"/Help/terms\">Terms of use</a></p>\n");
+              "PLAY ONLINE in the game and log in or register there.</p>\n" +
+                  std::string("<p><a href=\"") + TERMS_PATH + "\">Terms of use</a></p>\n");
 }
 
 std::string terms() {
@@ -64,8 +64,8 @@ std::string terms() {
               "<li>The service keeps your name, e-mail address, rating and games to run the game, and the "
               "bug reports you send (with their screenshot) to fix faults. It shares them with nobody.</li>\n"
               "<li>The service is offered as it is, without a promise that it is always available.</li>\n"
-              "</ul>\n"
-              "<p><a href=\"/\">Tessaland</a></p>\n");
+              "</ul>\n" +
+                  std::string("<p><a href=\"") + HOME_PATH + "\">Tessaland</a></p>\n");
 }
 
 std::string resetForm(std::string_view token, std::string_view message) {
@@ -73,8 +73,9 @@ std::string resetForm(std::string_view token, std::string_view message) {
   if (!message.empty()) {
     body += "<p class=\"message\">" + escape(message) + "</p>\n";
   }
-  body += "<form method=\"post\" action=\"/Auth/reset\">\n"
-          "<input type=\"hidden\" name=\"token\" value=\"" +
+  body += std::string("<form method=\"post\" action=\"") + RESET_PATH +
+          "\">\n"
+          "<input type=\"hidden\" name=\"" + RESET_TOKEN_FIELD + "\" value=\"" +
           escape(token) +
           "\">\n"
           "<label for=\"password\">New password</label>\n"

@@ -7,6 +7,12 @@
 // text that came from outside is escaped before it is written into a page.
 namespace tessaland::server::pages {
 
+// Where the pages live; the reset link in mail points at RESET_PATH.
+inline constexpr const char *HOME_PATH = "/";
+inline constexpr const char *TERMS_PATH = "/Help/terms";
+inline constexpr const char *RESET_PATH = "/Auth/reset";
+inline constexpr const char *RESET_TOKEN_FIELD = "token";
+
 std::string escape(std::string_view text);
 
 std::string home();

@@ -8,6 +8,18 @@ namespace tessaland::server {
 
 namespace {
 
+// The app's paths and field names, as it sends them.
+const char *const PATH_LOGIN = "/Auth/loginmobile";
+const char *const PATH_REGISTER = "/Auth/registermobile/aff/android_tessaland";
+const char *const PATH_FORGOT = "/Auth/mobileforgot";
+const char *const PATH_GOOGLE = "/Auth/registergoogle";
+const char *const PATH_APPLE = "/Auth/registerapple";
+const char *const PATH_REPORT = "/Help/gameerr";
+const char *const FIELD_USERNAME = "username";
+const char *const FIELD_PASSWORD = "password";
+const char *const FIELD_PASSWORD2 = "password2";
+const char *const FIELD_EMAIL = "email";
+
 const char *const TEXT = "text/plain; charset=utf-8";
 const char *const HTML = "text/html; charset=utf-8";
 
@@ -103,8 +115,8 @@ void WebService::addRoutes() {
     return request.remote_addr;
   };
 
-  http_->Get("/Auth/loginmobile", [this, address](const httplib::Request &request, httplib::Response &response) {
-    LoginResult result = accounts_.login(field(request, "username"), field(request, "password"), address(request));
+  http_->Get(PATH_LOGIN, [this, address](const httplib::Request &request, httplib::Response &response) {
+    LoginResult result = accounts_.login(field(request, FIELD_USERNAME), field(request, FIELD_PASSWORD), address(request));
     switch (result.kind) {
     case LoginResult::Kind::LoggedIn: response.set_content(result.json, "application/json"); break;
     case LoginResult::Kind::Wrong: response.set_content("1", TEXT); break;
@@ -112,36 +124,36 @@ void WebService::addRoutes() {
     }
   });
 
-  http_->Get("/Auth/registermobile/aff/android_tessaland",
+  http_->Get(PATH_REGISTER,
              [this, address](const httplib::Request &request, httplib::Response &response) {
-               code(response, accounts_.registerAccount(field(request, "username"), field(request, "password"),
-                                                        field(request, "password2"), field(request, "email"),
+               code(response, accounts_.registerAccount(field(request, FIELD_USERNAME), field(request, FIELD_PASSWORD),
+                                                        field(request, FIELD_PASSWORD2), field(request, FIELD_EMAIL),
                                                         address(request)));
              });
 
-  http_->Get("/Auth/mobileforgot", [this, address](const httplib::Request &request, httplib::Response &response) {
-    code(response, accounts_.forgotPassword(field(request, "email"), address(request)));
+  http_->Get(PATH_FORGOT, [this, address](const httplib::Request &request, httplib::Response &response) {
+    code(response, accounts_.forgotPassword(field(request, FIELD_EMAIL), address(request)));
   });
 
-  http_->Post("/Auth/registergoogle", [this, address](const httplib::Request &request, httplib::Response &response) {
+  http_->Post(PATH_GOOGLE, [this, address](const httplib::Request &request, httplib::Response &response) {
     response.set_content(accounts_.externalSignIn("google", address(request)), TEXT);
   });
-  http_->Post("/Auth/registerapple", [this, address](const httplib::Request &request, httplib::Response &response) {
+  http_->Post(PATH_APPLE, [this, address](const httplib::Request &request, httplib::Response &response) {
     response.set_content(accounts_.externalSignIn("apple", address(request)), TEXT);
   });
 
-  http_->Get("/Auth/reset", [this](const httplib::Request &request, httplib::Response &response) {
-    std::string token = field(request, "token");
+  http_->Get(pages::RESET_PATH, [this](const httplib::Request &request, httplib::Response &response) {
+    std::string token = field(request, pages::RESET_TOKEN_FIELD);
     if (accounts_.resetLinkUsable(token)) {
       page(response, pages::resetForm(token, ""));
     } else {
       page(response, pages::notice(LINK_INVALID_TITLE, LINK_INVALID_TEXT), 404);
     }
   });
-  http_->Post("/Auth/reset", [this, address](const httplib::Request &request, httplib::Response &response) {
-    std::string token = field(request, "token");
+  http_->Post(pages::RESET_PATH, [this, address](const httplib::Request &request, httplib::Response &response) {
+    std::string token = field(request, pages::RESET_TOKEN_FIELD);
     ResetResult result =
-        accounts_.resetPassword(token, field(request, "password"), field(request, "password2"), address(request));
+        accounts_.resetPassword(token, field(request, FIELD_PASSWORD), field(request, FIELD_PASSWORD2), address(request));
     switch (result.kind) {
     case ResetResult::Kind::Done:
       page(response, pages::notice("Your new password is set",
@@ -157,7 +169,7 @@ void WebService::addRoutes() {
 
   // A report carries a screenshot far above the form size that the HTTP
   // library reads by itself, so its body is read here, up to the cap.
-  http_->Post("/Help/gameerr", [this, address](const httplib::Request &request, httplib::Response &response,
+  http_->Post(PATH_REPORT, [this, address](const httplib::Request &request, httplib::Response &response,
                                                const httplib::ContentReader &reader) {
     std::string body;
     bool tooLarge = false;
@@ -196,8 +208,8 @@ void WebService::addRoutes() {
     }
   });
 
-  http_->Get("/", [](const httplib::Request &, httplib::Response &response) { page(response, pages::home()); });
-  http_->Get("/Help/terms",
+  http_->Get(pages::HOME_PATH, [](const httplib::Request &, httplib::Response &response) { page(response, pages::home()); });
+  http_->Get(pages::TERMS_PATH,
              [](const httplib::Request &, httplib::Response &response) { page(response, pages::terms()); });
 }
 
