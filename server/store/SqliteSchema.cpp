@@ -1,0 +1,91 @@
+#include "server/store/SqliteSchema.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace tessaland::server {
+
+namespace {
+
+// Step n takes the schema from version n to n + 1. Steps are never edited
+// once released; a change is a new step. The game server adds its rooms and
+// moves as later steps.
+const char *const STEPS[] = {
+    R"sql(
+CREATE TABLE accounts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  nickname TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  email TEXT NOT NULL UNIQUE COLLATE NOCASE,
+  password_hash TEXT NOT NULL,
+  first_name TEXT NOT NULL DEFAULT '',
+  last_name TEXT NOT NULL DEFAULT '',
+  avatar_thumb TEXT NOT NULL DEFAULT '',
+  coins INTEGER NOT NULL DEFAULT 0,
+  elo_points INTEGER NOT NULL DEFAULT 1000,
+  vip_expiration TEXT,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE remember_tokens (
+  digest BLOB PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL
+);
+CREATE INDEX remember_tokens_account ON remember_tokens(account_id, expires_at);
+CREATE TABLE reset_tokens (
+  digest BLOB PRIMARY KEY,
+  account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL,
+  used_at INTEGER
+);
+CREATE INDEX reset_tokens_account ON reset_tokens(account_id);
+CREATE TABLE throttle (
+  key TEXT PRIMARY KEY,
+  failures INTEGER NOT NULL,
+  last_failure INTEGER NOT NULL,
+  refused_until INTEGER NOT NULL
+);
+CREATE TABLE reports (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  created_at INTEGER NOT NULL,
+  address TEXT NOT NULL,
+  username TEXT NOT NULL,
+  game TEXT NOT NULL,
+  game_id TEXT NOT NULL,
+  version TEXT NOT NULL,
+  subject TEXT NOT NULL,
+  msg TEXT NOT NULL,
+  screenshot_file TEXT NOT NULL
+);
+)sql",
+};
+
+constexpr int STEP_COUNT = int(sizeof STEPS / sizeof STEPS[0]);
+static_assert(STEP_COUNT == SCHEMA_VERSION);
+
+int userVersion(SQLite::Database &db) { return db.execAndGet("PRAGMA user_version").getInt(); }
+
+} // namespace
+
+void migrateSchema(SQLite::Database &db) {
+  int version = userVersion(db);
+  if (version > SCHEMA_VERSION) {
+    throw std::runtime_error("the database has schema version " + std::to_string(version) +
+                             ", newer than this server's " + std::to_string(SCHEMA_VERSION));
+  }
+  while (version < SCHEMA_VERSION) {
+    SQLite::Transaction transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+    // Another process may have migrated while this one waited for the lock.
+    version = userVersion(db);
+    if (version >= SCHEMA_VERSION) {
+      break;
+    }
+    db.exec(STEPS[version]);
+    db.exec("PRAGMA user_version = " + std::to_string(version + 1));
+    transaction.commit();
+    ++version;
+  }
+}
+
+} // namespace tessaland::server

@@ -1,0 +1,322 @@
+#include "server/store/SqliteStore.h"
+
+#include "server/store/SqliteSchema.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+namespace tessaland::server {
+
+namespace {
+
+constexpr int BUSY_TIMEOUT_MS = 5000;
+
+const char *const ACCOUNT_COLUMNS = "SELECT id, nickname, email, password_hash, first_name, last_name, avatar_thumb, "
+                                    "coins, elo_points, vip_expiration, created_at FROM accounts ";
+
+void bindBlob(SQLite::Statement &statement, int index, const std::string &bytes) {
+  statement.bind(index, bytes.data(), int(bytes.size()));
+}
+
+} // namespace
+
+SqliteStore::SqliteStore(const std::filesystem::path &file) {
+  db_ = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                           BUSY_TIMEOUT_MS);
+  std::string mode = db_->execAndGet("PRAGMA journal_mode = WAL").getString();
+  if (mode != "wal") {
+    throw std::runtime_error("the database " + file.string() + " cannot use a write-ahead log");
+  }
+  db_->exec("PRAGMA synchronous = FULL");
+  db_->exec("PRAGMA foreign_keys = ON");
+  migrateSchema(*db_);
+}
+
+SqliteStore::~SqliteStore() {
+  // Statements go before the connection they belong to.
+  statements_.clear();
+}
+
+SqliteStore::Prepared SqliteStore::prepare(const std::string &sql) {
+  auto &statement = statements_[sql];
+  if (!statement) {
+    statement = std::make_unique<SQLite::Statement>(*db_, sql);
+  }
+  return Prepared(*statement);
+}
+
+SqliteStore::Prepared::~Prepared() {
+  // A statement left stepping would hold its read transaction open. After
+  // a failed step the reset reports that failure again: it was thrown once
+  // already, and a destructor must not throw.
+  statement_.tryReset();
+  try {
+    statement_.clearBindings();
+  } catch (...) {
+  }
+}
+
+std::optional<AccountRecord> SqliteStore::accountWhere(const char *where, const std::string *text, int64_t number) {
+  std::lock_guard lock(mutex_);
+  Prepared query = prepare(std::string(ACCOUNT_COLUMNS) + where);
+  if (text) {
+    query->bind(1, *text);
+  } else {
+    query->bind(1, number);
+  }
+  if (!query->executeStep()) {
+    return std::nullopt;
+  }
+  AccountRecord account;
+  account.id = query->getColumn(0).getInt64();
+  account.nickname = query->getColumn(1).getString();
+  account.email = query->getColumn(2).getString();
+  account.passwordHash = query->getColumn(3).getString();
+  account.firstName = query->getColumn(4).getString();
+  account.lastName = query->getColumn(5).getString();
+  account.avatarThumb = query->getColumn(6).getString();
+  account.coins = query->getColumn(7).getInt64();
+  account.eloPoints = query->getColumn(8).getInt64();
+  account.vipExpiration = query->getColumn(9).isNull() ? std::string() : query->getColumn(9).getString();
+  account.createdAtMs = query->getColumn(10).getInt64();
+  return account;
+}
+
+std::optional<AccountRecord> SqliteStore::accountByNickname(const std::string &nickname) {
+  return accountWhere("WHERE nickname = ?", &nickname, 0);
+}
+
+std::optional<AccountRecord> SqliteStore::accountByEmail(const std::string &email) {
+  return accountWhere("WHERE email = ?", &email, 0);
+}
+
+std::optional<AccountRecord> SqliteStore::accountById(int64_t id) { return accountWhere("WHERE id = ?", nullptr, id); }
+
+CreateAccountOutcome SqliteStore::createAccount(const NewAccount &account, int64_t *id) {
+  std::lock_guard lock(mutex_);
+  SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+  Prepared nickname = prepare("SELECT 1 FROM accounts WHERE nickname = ?");
+  nickname->bind(1, account.nickname);
+  if (nickname->executeStep()) {
+    return CreateAccountOutcome::NicknameTaken;
+  }
+  Prepared email = prepare("SELECT 1 FROM accounts WHERE email = ?");
+  email->bind(1, account.email);
+  if (email->executeStep()) {
+    return CreateAccountOutcome::EmailTaken;
+  }
+  Prepared insert = prepare(
+      "INSERT INTO accounts (nickname, email, password_hash, created_at) VALUES (?, ?, ?, ?)");
+  insert->bind(1, account.nickname);
+  insert->bind(2, account.email);
+  insert->bind(3, account.passwordHash);
+  insert->bind(4, account.createdAtMs);
+  try {
+    insert->exec();
+  } catch (const SQLite::Exception &error) {
+    // Another process (an operator's adduser) may have taken the name or
+    // address between the checks and the insert.
+    if (error.getExtendedErrorCode() != SQLITE_CONSTRAINT_UNIQUE) {
+      throw;
+    }
+    return std::string(error.what()).find("nickname") != std::string::npos ? CreateAccountOutcome::NicknameTaken
+                                                                           : CreateAccountOutcome::EmailTaken;
+  }
+  int64_t newId = db_->getLastInsertRowid();
+  transaction.commit();
+  if (id) {
+    *id = newId;
+  }
+  return CreateAccountOutcome::Created;
+}
+
+void SqliteStore::addRememberToken(int64_t accountId, const std::string &digest, int64_t expiresAtMs,
+                                   int keepPerAccount, const std::string &replacedDigest) {
+  std::lock_guard lock(mutex_);
+  SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+  if (!replacedDigest.empty()) {
+    Prepared replaced = prepare("DELETE FROM remember_tokens WHERE digest = ? AND account_id = ?");
+    bindBlob(*replaced, 1, replacedDigest);
+    replaced->bind(2, accountId);
+    replaced->exec();
+  }
+  Prepared insert = prepare("INSERT INTO remember_tokens (digest, account_id, expires_at) VALUES (?, ?, ?)");
+  bindBlob(*insert, 1, digest);
+  insert->bind(2, accountId);
+  insert->bind(3, expiresAtMs);
+  insert->exec();
+  Prepared trim = prepare("DELETE FROM remember_tokens WHERE account_id = ?1 AND digest NOT IN "
+                               "(SELECT digest FROM remember_tokens WHERE account_id = ?1 "
+                               "ORDER BY expires_at DESC LIMIT ?2)");
+  trim->bind(1, accountId);
+  trim->bind(2, keepPerAccount);
+  trim->exec();
+  transaction.commit();
+}
+
+std::optional<int64_t> SqliteStore::rememberTokenAccount(const std::string &digest, int64_t nowMs) {
+  std::lock_guard lock(mutex_);
+  Prepared query = prepare("SELECT account_id FROM remember_tokens WHERE digest = ? AND expires_at > ?");
+  bindBlob(*query, 1, digest);
+  query->bind(2, nowMs);
+  if (!query->executeStep()) {
+    return std::nullopt;
+  }
+  return query->getColumn(0).getInt64();
+}
+
+void SqliteStore::addResetToken(int64_t accountId, const std::string &digest, int64_t expiresAtMs) {
+  std::lock_guard lock(mutex_);
+  Prepared insert = prepare("INSERT INTO reset_tokens (digest, account_id, expires_at) VALUES (?, ?, ?)");
+  bindBlob(*insert, 1, digest);
+  insert->bind(2, accountId);
+  insert->bind(3, expiresAtMs);
+  insert->exec();
+}
+
+ResetOutcome SqliteStore::resetState(const std::string &digest, int64_t nowMs, int64_t *accountId) {
+  Prepared query = prepare("SELECT account_id, expires_at, used_at FROM reset_tokens WHERE digest = ?");
+  bindBlob(*query, 1, digest);
+  if (!query->executeStep()) {
+    return ResetOutcome::Unknown;
+  }
+  if (accountId) {
+    *accountId = query->getColumn(0).getInt64();
+  }
+  if (!query->getColumn(2).isNull()) {
+    return ResetOutcome::Used;
+  }
+  if (query->getColumn(1).getInt64() <= nowMs) {
+    return ResetOutcome::Expired;
+  }
+  return ResetOutcome::Done;
+}
+
+ResetOutcome SqliteStore::checkResetToken(const std::string &digest, int64_t nowMs) {
+  std::lock_guard lock(mutex_);
+  return resetState(digest, nowMs, nullptr);
+}
+
+ResetOutcome SqliteStore::useResetToken(const std::string &digest, int64_t nowMs, const std::string &passwordHash,
+                                        int64_t *accountId) {
+  std::lock_guard lock(mutex_);
+  SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+  int64_t account = 0;
+  ResetOutcome state = resetState(digest, nowMs, &account);
+  if (state != ResetOutcome::Done) {
+    return state;
+  }
+  Prepared password = prepare("UPDATE accounts SET password_hash = ? WHERE id = ?");
+  password->bind(1, passwordHash);
+  password->bind(2, account);
+  password->exec();
+  Prepared spend = prepare("UPDATE reset_tokens SET used_at = ? WHERE account_id = ? AND used_at IS NULL");
+  spend->bind(1, nowMs);
+  spend->bind(2, account);
+  spend->exec();
+  Prepared revoke = prepare("DELETE FROM remember_tokens WHERE account_id = ?");
+  revoke->bind(1, account);
+  revoke->exec();
+  transaction.commit();
+  if (accountId) {
+    *accountId = account;
+  }
+  return ResetOutcome::Done;
+}
+
+ThrottleState SqliteStore::throttleState(const std::string &key) {
+  std::lock_guard lock(mutex_);
+  Prepared query = prepare("SELECT failures, last_failure, refused_until FROM throttle WHERE key = ?");
+  query->bind(1, key);
+  ThrottleState state;
+  if (query->executeStep()) {
+    state.failures = query->getColumn(0).getInt();
+    state.lastFailureMs = query->getColumn(1).getInt64();
+    state.refusedUntilMs = query->getColumn(2).getInt64();
+  }
+  return state;
+}
+
+void SqliteStore::saveThrottleState(const std::string &key, const ThrottleState &state) {
+  std::lock_guard lock(mutex_);
+  Prepared upsert = prepare("INSERT INTO throttle (key, failures, last_failure, refused_until) "
+                                 "VALUES (?, ?, ?, ?) ON CONFLICT(key) DO UPDATE SET failures = excluded.failures, "
+                                 "last_failure = excluded.last_failure, refused_until = excluded.refused_until");
+  upsert->bind(1, key);
+  upsert->bind(2, state.failures);
+  upsert->bind(3, state.lastFailureMs);
+  upsert->bind(4, state.refusedUntilMs);
+  upsert->exec();
+}
+
+void SqliteStore::clearThrottleState(const std::string &key) {
+  std::lock_guard lock(mutex_);
+  Prepared remove = prepare("DELETE FROM throttle WHERE key = ?");
+  remove->bind(1, key);
+  remove->exec();
+}
+
+int64_t SqliteStore::addReport(const NewReport &report) {
+  std::lock_guard lock(mutex_);
+  Prepared insert = prepare("INSERT INTO reports (created_at, address, username, game, game_id, version, "
+                                 "subject, msg, screenshot_file) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  insert->bind(1, report.createdAtMs);
+  insert->bind(2, report.address);
+  insert->bind(3, report.username);
+  insert->bind(4, report.game);
+  insert->bind(5, report.gameId);
+  insert->bind(6, report.version);
+  insert->bind(7, report.subject);
+  insert->bind(8, report.msg);
+  insert->bind(9, report.screenshotFile);
+  insert->exec();
+  return db_->getLastInsertRowid();
+}
+
+std::vector<ReportRecord> SqliteStore::reports(int limit) {
+  std::lock_guard lock(mutex_);
+  Prepared query = prepare("SELECT id, created_at, address, username, game, game_id, version, subject, msg, "
+                                "screenshot_file FROM reports ORDER BY id DESC LIMIT ?");
+  query->bind(1, limit);
+  std::vector<ReportRecord> out;
+  while (query->executeStep()) {
+    ReportRecord report;
+    report.id = query->getColumn(0).getInt64();
+    report.createdAtMs = query->getColumn(1).getInt64();
+    report.address = query->getColumn(2).getString();
+    report.username = query->getColumn(3).getString();
+    report.game = query->getColumn(4).getString();
+    report.gameId = query->getColumn(5).getString();
+    report.version = query->getColumn(6).getString();
+    report.subject = query->getColumn(7).getString();
+    report.msg = query->getColumn(8).getString();
+    report.screenshotFile = query->getColumn(9).getString();
+    out.push_back(std::move(report));
+  }
+  return out;
+}
+
+void SqliteStore::pruneExpired(int64_t nowMs, int64_t keepThrottleMs) {
+  std::lock_guard lock(mutex_);
+  SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+  Prepared remember = prepare("DELETE FROM remember_tokens WHERE expires_at <= ?");
+  remember->bind(1, nowMs);
+  remember->exec();
+  // Spent and expired reset links are kept a day, so that their page can
+  // still say that the link was used rather than unknown.
+  Prepared reset = prepare("DELETE FROM reset_tokens WHERE expires_at <= ?");
+  reset->bind(1, nowMs - int64_t{24} * 3600 * 1000);
+  reset->exec();
+  Prepared throttle = prepare("DELETE FROM throttle WHERE refused_until <= ?1 AND last_failure <= ?2");
+  throttle->bind(1, nowMs);
+  throttle->bind(2, nowMs - keepThrottleMs);
+  throttle->exec();
+  transaction.commit();
+}
+
+std::string SqliteStore::integrityCheck() {
+  std::lock_guard lock(mutex_);
+  return db_->execAndGet("PRAGMA integrity_check").getString();
+}
+
+} // namespace tessaland::server
