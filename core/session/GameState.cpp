@@ -1,4 +1,4 @@
-#include "server/GameState.h"
+#include "session/GameState.h"
 
 #include <set>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "server/PlayerRecord.h"
+#include "session/PlayerRecord.h"
 
 #include "model/serialization/RecordReader.h"
 #include "server/CommandNames.h"

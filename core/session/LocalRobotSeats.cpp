@@ -1,4 +1,4 @@
-#include "server/LocalRobotSeats.h"
+#include "session/LocalRobotSeats.h"
 
 #include <cmath>
 #include <cstdint>
@@ -47,7 +47,7 @@ PlrData robotRecord(const PlayerGameRecord& r) {
 
 }  // namespace
 
-LocalRobotSeats::LocalRobotSeats(SinglePlayerController& server) : server_(server) {}
+LocalRobotSeats::LocalRobotSeats(GameSession& server) : server_(server) {}
 
 LocalRobotSeats::~LocalRobotSeats() { leave(); }
 
