@@ -1,3 +1,3 @@
 #pragma once
 // Moved to the game session; kept so the includes of the app keep working.
-#include "session/PlayerRecord.h"
+#include "protocol/PlayerRecord.h"

@@ -10,7 +10,7 @@
 
 #include "session/GameSession.h"
 #include "session/LocalDelivery.h"
-#include "session/PlayerRecord.h"
+#include "protocol/PlayerRecord.h"
 
 namespace tessaland {
 

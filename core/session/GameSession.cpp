@@ -8,7 +8,8 @@
 #include "rules/PieceRules.h"
 #include "rules/Placement.h"
 #include "rules/Scoring.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
+#include "protocol/GameCommands.h"
 #include "util/CUtils.h"
 #include "util/UtilsAPI.h"
 
@@ -41,18 +42,11 @@ class SeatLedger final : public ScoreLedger {
   std::vector<PlayerRecord>& players_;
 };
 
-json cellJson(Cell c) { return json{{"x", c.x}, {"y", c.y}}; }
-
 // A field that is missing or not a whole number makes the request unreadable.
 std::optional<PlaceRequest> readPlaceRequest(const json& data) {
   try {
-    PlaceRequest r;
-    r.x = record::intField(data, fld::X_POS, "request");
-    r.y = record::intField(data, fld::Y_POS, "request");
-    r.rotation = record::intField(data, fld::ROTATION, "request");
-    r.region = record::intField(data, fld::REGION_ON_TILE, "request");
-    r.quadrant = record::intField(data, fld::QUADRANT_ON_TILE, "request");
-    return r;
+    const auto r = data.get<protocol::PlaceTileRequest>();
+    return PlaceRequest{r.xPos, r.yPos, r.rotation, r.regionOnTile, r.quadrantOnTile};
   } catch (const RecordError&) {
     return std::nullopt;
   }
@@ -130,21 +124,17 @@ void GameSession::buildTiles() {
   tilesBag = CUtils::getNRandomObjectsFromArray(random_, bag, static_cast<int>(bag.size()));
 }
 
-json GameSession::playersInfo() const {
-  json list = json::array();
-  for (const auto& p : players) list.push_back(p);
-  return json{{fld::PLAYERS_INFO, list}};
-}
+json GameSession::playersInfo() const { return protocol::PlayersInfo{players}; }
 
 json GameSession::startData(int timeToThink) const {
-  json colors = json::array();
-  for (const auto& p : players) colors.push_back(json{{fld::PLAYER_ID, p.id}, {fld::COLOR, p.customData.color}});
-  return json{{fld::TIME_TO_THINK, timeToThink},
-              {fld::PLACES, places},
-              {fld::PLAYER_COLORS, colors},
-              {fld::NUM_FARMERS, numFarmers},
-              {fld::NUM_TRACTORS, numTractors},
-              {fld::START_TILE_INDEX, startTileIndex}};
+  protocol::Start start;
+  start.timeToThink = timeToThink;
+  start.places = places;
+  for (const auto& p : players) start.playerColors.push_back(protocol::PlayerColor{p.id, p.customData.color});
+  start.numFarmers = numFarmers;
+  start.numTractors = numTractors;
+  start.startTileIndex = startTileIndex;
+  return start;
 }
 
 void GameSession::startGame() {
@@ -204,11 +194,9 @@ TilePtr GameSession::getNextTile() {
 
 void GameSession::sendCurrentPlayer(int delay, int pic) {
   delivery_.handOver(currentPlayerID);
-  delivery_.toParticipants(cmd::CURRENT_PLAYER_TURN, json{{fld::CURRENT_PLAYER_ID, currentPlayerID},
-                                                          {fld::NUM_TILES, tilesBag.size()},
-                                                          {fld::TIMEOUT, delay},
-                                                          {fld::TIME, TIME_TO_THINK},
-                                                          {fld::PIC_ID, pic}});
+  delivery_.toParticipants(cmd::CURRENT_PLAYER_TURN,
+                           protocol::CurrentPlayerTurn{currentPlayerID, static_cast<int>(tilesBag.size()), delay,
+                                                       TIME_TO_THINK, pic});
 }
 
 void GameSession::handleCommand(int senderId, const std::string& name, const json& data) {
@@ -261,7 +249,7 @@ PlaceCheck GameSession::checkPlace(int senderId, const json& data) const {
 
 void GameSession::handlePlaceTileRequest(int senderId, const json& data) {
   const PlaceCheck check = checkPlace(senderId, data);
-  delivery_.toSeat(senderId, cmd::PLACE_TILE_RESPONSE, json{{fld::ERROR_CODE, check.code}});
+  delivery_.toSeat(senderId, cmd::PLACE_TILE_RESPONSE, protocol::PlaceTileResponse{check.code});
 
   if (check.code != ERRCODE_OK) {
     // A robot's refused move ends its turn and its tile is lost; a person
@@ -296,48 +284,37 @@ void GameSession::applyPlace(int senderId, const PlaceRequest& req) {
 
   if (!isPassToPlayer) {
     delivery_.toOtherParticipants(senderId, cmd::PLACE_UPDATE,
-                                  json{{fld::PLAYER_ID, senderId},
-                                       {fld::PIC_ID, tile->picID},
-                                       {fld::ID, tile->id},
-                                       {fld::INDEXES, cellJson(tile->indexes)},
-                                       {fld::ROTATION, tile->rotation},
-                                       {fld::REGION_ON_TILE, setRegion},
-                                       {fld::QUADRANT_ON_TILE, setQuadrant}});
+                                  protocol::PlaceUpdate{senderId, tile->picID, tile->id,
+                                                        Vector2Cmd{tile->indexes.x, tile->indexes.y},
+                                                        tile->rotation, setRegion, setQuadrant});
   }
   next(tile);
 }
 
 void GameSession::handleGetBagTiles(int senderId) {
-  json bagTiles = json::object();
-  for (const auto& row : tilesInit()) {
-    bagTiles[std::to_string(row.pic)] = json{{fld::NOW, 0}, {fld::TOTAL, row.count}};
-  }
-  for (const auto& t : tilesBag) {
-    auto& entry = bagTiles[std::to_string(t->picID)];
-    entry[fld::NOW] = entry[fld::NOW].get<int>() + 1;
-  }
-  delivery_.toSeat(senderId, cmd::BAG_TILES_RESPONSE, json{{fld::BAG_TILES, bagTiles}});
+  protocol::BagTilesResponse bag;
+  for (const auto& row : tilesInit()) bag.bagTiles[row.pic] = protocol::BagCount{0, row.count};
+  for (const auto& t : tilesBag) bag.bagTiles[t->picID].now += 1;
+  delivery_.toSeat(senderId, cmd::BAG_TILES_RESPONSE, bag);
 }
 
-json GameSession::meepleCounts() const {
-  json list = json::array();
+json GameSession::meepleCounts(int timeout) const {
+  protocol::UpdateMeeples counts;
   for (const auto& p : players) {
-    list.push_back(json{{fld::PLAYER_ID, p.id},
-                        {fld::NUM_FARMERS, p.customData.numFarmers},
-                        {fld::NUM_TRACTORS, p.customData.numTractors}});
+    counts.meeples.push_back(protocol::MeepleCount{p.id, p.customData.numFarmers, p.customData.numTractors});
   }
-  return list;
+  counts.timeout = timeout;
+  return counts;
 }
 
-json GameSession::scoreTable() const {
-  json list = json::array();
+json GameSession::scoreTable(int timeout) const {
+  protocol::UpdateScores scores;
   for (const auto& p : players) {
-    list.push_back(json{{fld::PLAYER_ID, p.id},
-                        {fld::SCORE, p.customData.score},
-                        {fld::NUM_FARMERS, p.customData.numFarmers},
-                        {fld::NUM_TRACTORS, p.customData.numTractors}});
+    scores.scores.push_back(
+        protocol::ScoreEntry{p.id, p.customData.score, p.customData.numFarmers, p.customData.numTractors});
   }
-  return list;
+  scores.timeout = timeout;
+  return scores;
 }
 
 void GameSession::next(const TilePtr& played) {
@@ -352,9 +329,9 @@ void GameSession::next(const TilePtr& played) {
     calcEndTurn(tilesBoard, played.get(), ledger, animationData);
   }
   const int delay = static_cast<int>(animationData.size()) * ANIMATION_MS;
-  delivery_.toParticipants(cmd::PLAY_SCORE_ANIMATIONS, json{{fld::ANIMATIONS, animationData}});
-  delivery_.toParticipants(cmd::UPDATE_MEEPLES, json{{fld::MEEPLES, meepleCounts()}, {fld::TIMEOUT, 0}});
-  delivery_.toParticipants(cmd::UPDATE_SCORES, json{{fld::SCORES, scoreTable()}, {fld::TIMEOUT, delay}});
+  delivery_.toParticipants(cmd::PLAY_SCORE_ANIMATIONS, protocol::PlayScoreAnimations{animationData});
+  delivery_.toParticipants(cmd::UPDATE_MEEPLES, meepleCounts(0));
+  delivery_.toParticipants(cmd::UPDATE_SCORES, scoreTable(delay));
 
   auto it = std::find(places.begin(), places.end(), currentPlayerID);
   const std::size_t at = it == places.end() ? 0 : static_cast<std::size_t>(it - places.begin()) + 1;
@@ -369,25 +346,16 @@ void GameSession::finishGame() {
   SeatLedger ledger(players);
   calcEndGame(tilesBoard, ledger, animationData);
 
-  struct Outcome {
-    int id;
-    std::string name;
-    int score;
-  };
-  std::vector<Outcome> outcomes;
-  for (const auto& p : players) outcomes.push_back(Outcome{p.id, p.nickname, p.customData.score});
+  protocol::GameOver over;
+  for (const auto& p : players) over.outcomesList.push_back(protocol::Outcome{p.id, p.nickname, p.customData.score});
   // Equal scores keep seat order.
-  std::stable_sort(outcomes.begin(), outcomes.end(),
-                   [](const Outcome& a, const Outcome& b) { return a.score > b.score; });
-  json list = json::array();
-  for (const auto& o : outcomes) {
-    list.push_back(json{{fld::PLAYER_ID, o.id}, {fld::PLAYER_USERNAME, o.name}, {fld::SCORE, o.score}});
-  }
+  std::stable_sort(over.outcomesList.begin(), over.outcomesList.end(),
+                   [](const protocol::Outcome& a, const protocol::Outcome& b) { return a.score > b.score; });
   const int delay = static_cast<int>(animationData.size()) * END_ANIMATION_MS;
-  delivery_.toParticipants(cmd::GAME_OVER, json{{fld::OUTCOMES_LIST, list}});
-  delivery_.toParticipants(cmd::PLAY_SCORE_ANIMATIONS, json{{fld::ANIMATIONS, animationData}});
-  delivery_.toParticipants(cmd::UPDATE_MEEPLES, json{{fld::MEEPLES, meepleCounts()}, {fld::TIMEOUT, 0}});
-  delivery_.toParticipants(cmd::UPDATE_SCORES, json{{fld::SCORES, scoreTable()}, {fld::TIMEOUT, delay}});
+  delivery_.toParticipants(cmd::GAME_OVER, over);
+  delivery_.toParticipants(cmd::PLAY_SCORE_ANIMATIONS, protocol::PlayScoreAnimations{animationData});
+  delivery_.toParticipants(cmd::UPDATE_MEEPLES, meepleCounts(0));
+  delivery_.toParticipants(cmd::UPDATE_SCORES, scoreTable(delay));
 }
 
 std::optional<GameState> GameSession::saveState(int selfID) const {
@@ -462,12 +430,12 @@ std::string GameSession::restoreGame(const json& recordJson,
   delivery_.handOver(currentPlayerID < 0 ? FIRST_PERSON_ID : currentPlayerID);
 
   delivery_.toSeat(s.selfID, cmd::START, startData(s.timeToThink));
-  json boardList = json::array();
-  for (const auto& t : tilesBoard.tiles()) boardList.push_back(t->getSerializableTile());
-  delivery_.toSeat(s.selfID, cmd::RESTORE_GAME, json{{fld::BOARD, boardList}});
-  delivery_.toParticipants(cmd::UPDATE_SCORES, json{{fld::SCORES, scoreTable()}, {fld::TIMEOUT, 0}});
+  protocol::RestoreGame laid;
+  for (const auto& t : tilesBoard.tiles()) laid.board.push_back(t->getSerializableTile());
+  delivery_.toSeat(s.selfID, cmd::RESTORE_GAME, laid);
+  delivery_.toParticipants(cmd::UPDATE_SCORES, scoreTable(0));
   // "start" gave the table a new game's supplies; these are the saved ones.
-  delivery_.toParticipants(cmd::UPDATE_MEEPLES, json{{fld::MEEPLES, meepleCounts()}, {fld::TIMEOUT, 0}});
+  delivery_.toParticipants(cmd::UPDATE_MEEPLES, meepleCounts(0));
   if (!currentTile) {
     finishGame();
     return "";

@@ -5,7 +5,7 @@
 // game server and speaks the commands of the online room.
 //
 // Requests enter only through handleCommand. Answers go out as named commands
-// (see CommandNames.h) through the Delivery. Nothing here waits: delays
+// (the records of protocol/GameCommands.h) through the Delivery. Nothing here waits: delays
 // travel as the commands' `timeout`, for the client to honour, and robot
 // seats run on the injected Scheduler.
 
@@ -20,7 +20,7 @@
 #include "session/Delivery.h"
 #include "session/GameSetup.h"
 #include "session/GameState.h"
-#include "session/PlayerRecord.h"
+#include "protocol/PlayerRecord.h"
 #include "util/Random.h"
 #include "util/Scheduler.h"
 
@@ -133,8 +133,8 @@ class GameSession {
   void finishGame();
   nlohmann::json playersInfo() const;
   nlohmann::json startData(int timeToThink) const;
-  nlohmann::json meepleCounts() const;
-  nlohmann::json scoreTable() const;
+  nlohmann::json meepleCounts(int timeout) const;
+  nlohmann::json scoreTable(int timeout) const;
 
   Scheduler& scheduler_;
   Random& random_;

@@ -5,7 +5,7 @@
 
 #include "model/TileCatalogue.h"
 #include "model/serialization/RecordReader.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 
 namespace tessaland {
 

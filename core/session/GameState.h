@@ -9,7 +9,7 @@
 
 #include "model/serialization/RecordError.h"
 #include "model/serialization/TileServerSerialize.h"
-#include "session/PlayerRecord.h"
+#include "protocol/PlayerRecord.h"
 
 namespace tessaland {
 

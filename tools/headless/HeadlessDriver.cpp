@@ -6,7 +6,7 @@
 #include "DriverLines.h"
 #include "RobotQuery.h"
 #include "SelfPlay.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 #include "server/LocalRobotSeats.h"
 
 namespace tessaland {

@@ -14,7 +14,7 @@
 
 #include "rules/PieceRules.h"
 #include "rules/Placement.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 #include "server/GameState.h"
 #include "util/CUtils.h"
 
