@@ -53,6 +53,16 @@ class FieldReader {
     }
     return out;
   }
+  // A list of records, each read by `read` in this reader's mode.
+  template <class T>
+  std::vector<T> records(const char* key, void (*read)(const FieldReader&, T&)) const {
+    const ReadMode mode = mode_;
+    return listOf<T>(key, [mode, key, read](const nlohmann::json& entry) {
+      T out;
+      read(FieldReader(entry, mode, key), out);
+      return out;
+    });
+  }
   std::vector<int> integers(const char* key) const;
 
  private:

@@ -6,14 +6,6 @@ using nlohmann::json;
 
 namespace {
 
-// Entries of a list read in the list's mode.
-template <class T>
-T entryOf(const json& entry, ReadMode mode, const char* where, void (*readEntry)(const FieldReader&, T&)) {
-  T out;
-  readEntry(FieldReader(entry, mode, where), out);
-  return out;
-}
-
 // Records of the model read by their own (strict) readers; a lenient list
 // leaves out the entries they refuse.
 template <class T>
@@ -73,10 +65,6 @@ void readBagCount(const FieldReader& f, BagCount& r) {
   r.total = f.integer(fld::TOTAL);
 }
 
-void readPlayerState(const FieldReader& f, PlayerState& r) {
-  r.plrID = f.integer(fld::PLR_ID);
-}
-
 json placeFields(const PlaceTileRequest& r) {
   return json{{fld::X_POS, r.xPos},
               {fld::Y_POS, r.yPos},
@@ -110,11 +98,9 @@ void to_json(json& j, const Start& r) {
 }
 
 void read(const FieldReader& f, Start& r) {
-  const ReadMode mode = f.mode();
   r.timeToThink = f.integer(fld::TIME_TO_THINK);
   r.places = f.integers(fld::PLACES);
-  r.playerColors = f.listOf<PlayerColor>(
-      fld::PLAYER_COLORS, [mode](const json& e) { return entryOf<PlayerColor>(e, mode, fld::PLAYER_COLORS, readColor); });
+  r.playerColors = f.records(fld::PLAYER_COLORS, readColor);
   r.numFarmers = f.integer(fld::NUM_FARMERS);
   r.numTractors = f.integer(fld::NUM_TRACTORS);
   r.startTileIndex = f.integer(fld::START_TILE_INDEX);
@@ -172,15 +158,14 @@ void read(const FieldReader& f, PlayScoreAnimations& r) {
 void to_json(json& j, const UpdateMeeples& r) {
   json list = json::array();
   for (const auto& m : r.meeples) {
-    list.push_back(json{{fld::PLAYER_ID, m.playerID}, {fld::NUM_FARMERS, m.numFarmers}, {fld::NUM_TRACTORS, m.numTractors}});
+    list.push_back(
+        json{{fld::PLAYER_ID, m.playerID}, {fld::NUM_FARMERS, m.numFarmers}, {fld::NUM_TRACTORS, m.numTractors}});
   }
   j = json{{fld::MEEPLES, list}, {fld::TIMEOUT, r.timeout}};
 }
 
 void read(const FieldReader& f, UpdateMeeples& r) {
-  const ReadMode mode = f.mode();
-  r.meeples = f.listOf<MeepleCount>(
-      fld::MEEPLES, [mode](const json& e) { return entryOf<MeepleCount>(e, mode, fld::MEEPLES, readMeeples); });
+  r.meeples = f.records(fld::MEEPLES, readMeeples);
   r.timeout = f.optionalInteger(fld::TIMEOUT).value_or(0);
 }
 
@@ -196,9 +181,7 @@ void to_json(json& j, const UpdateScores& r) {
 }
 
 void read(const FieldReader& f, UpdateScores& r) {
-  const ReadMode mode = f.mode();
-  r.scores = f.listOf<ScoreEntry>(
-      fld::SCORES, [mode](const json& e) { return entryOf<ScoreEntry>(e, mode, fld::SCORES, readScore); });
+  r.scores = f.records(fld::SCORES, readScore);
   r.timeout = f.optionalInteger(fld::TIMEOUT).value_or(0);
 }
 
@@ -211,9 +194,7 @@ void to_json(json& j, const GameOver& r) {
 }
 
 void read(const FieldReader& f, GameOver& r) {
-  const ReadMode mode = f.mode();
-  r.outcomesList = f.listOf<Outcome>(
-      fld::OUTCOMES_LIST, [mode](const json& e) { return entryOf<Outcome>(e, mode, fld::OUTCOMES_LIST, readOutcome); });
+  r.outcomesList = f.records(fld::OUTCOMES_LIST, readOutcome);
 }
 
 void to_json(json& j, const RestoreGame& r) { j = json{{fld::BOARD, r.board}}; }
@@ -224,7 +205,9 @@ void read(const FieldReader& f, RestoreGame& r) {
 
 void to_json(json& j, const BagTilesResponse& r) {
   json bag = json::object();
-  for (const auto& [pic, count] : r.bagTiles) bag[std::to_string(pic)] = json{{fld::NOW, count.now}, {fld::TOTAL, count.total}};
+  for (const auto& [pic, count] : r.bagTiles) {
+    bag[std::to_string(pic)] = json{{fld::NOW, count.now}, {fld::TOTAL, count.total}};
+  }
   j = json{{fld::BAG_TILES, bag}};
 }
 
@@ -234,7 +217,7 @@ void read(const FieldReader& f, BagTilesResponse& r) {
       std::size_t used = 0;
       const int pic = std::stoi(key, &used);
       if (used != key.size()) throw RecordError("bagTiles has the key " + key + ", not a picture number");
-      r.bagTiles[pic] = entryOf<BagCount>(value, f.mode(), fld::BAG_TILES, readBagCount);
+      readBagCount(FieldReader(value, f.mode(), fld::BAG_TILES), r.bagTiles[pic]);
     } catch (const std::exception&) {
       if (f.mode() == ReadMode::STRICT) throw RecordError("bagTiles." + key + " is not a picture's count");
     }
@@ -263,7 +246,8 @@ void read(const FieldReader& f, GetPlayAi& r) {
   if (f.mode() == ReadMode::STRICT || !own.empty()) r.plrData = own.get<PlrData>();
   const ReadMode mode = f.mode();
   r.plrsData = f.listOf<PlayerState>(fld::PLRS_DATA, [mode](const json& e) {
-    PlayerState s = entryOf<PlayerState>(e, mode, fld::PLRS_DATA, readPlayerState);
+    PlayerState s;
+    s.plrID = FieldReader(e, mode, fld::PLRS_DATA).integer(fld::PLR_ID);
     s.record = e.get<PlrData>();
     return s;
   });

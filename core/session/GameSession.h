@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "model/Board.h"
+#include "protocol/ErrorCodes.h"
 #include "rules/ScoreAnimation.h"
 #include "session/Delivery.h"
 #include "session/GameSetup.h"
@@ -48,10 +49,10 @@ struct PlaceCheck {
 
 class GameSession {
  public:
-  static constexpr int ERRCODE_OK = 0;
-  static constexpr int ERRCODE_NOT_YOUR_TURN = 40;
-  static constexpr int ERRCODE_INVALID_PLACE = 41;
-  static constexpr int ERRCODE_INVALID_MEEPLE_PLACE = 42;
+  static constexpr int ERRCODE_OK = PlaceErrorCodes::ERRCODE_OK;
+  static constexpr int ERRCODE_NOT_YOUR_TURN = PlaceErrorCodes::ERRCODE_NOT_YOUR_TURN;
+  static constexpr int ERRCODE_INVALID_PLACE = PlaceErrorCodes::ERRCODE_INVALID_PLACE;
+  static constexpr int ERRCODE_INVALID_MEEPLE_PLACE = PlaceErrorCodes::ERRCODE_INVALID_MEEPLE_PLACE;
   static constexpr int TIME_TO_THINK = 45;
   static inline const std::string GAME_TYPE_STANDARD = "standard";
   // Milliseconds the table spends on one score animation during a game, and

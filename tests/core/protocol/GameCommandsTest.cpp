@@ -147,7 +147,8 @@ TEST(GameCommands, ALenientReaderFallsBackFieldByField) {
                                           ReadMode::LENIENT),
             (PlaceTileRequest{2, -1, 3, -1, -1}));
   const json scores = {{fld::SCORES, {{{fld::PLAYER_ID, 9}, {fld::SCORE, 5}}, "junk", 4}}, {fld::TIMEOUT, 0}};
-  EXPECT_EQ(readCommand<UpdateScores>(scores, ReadMode::LENIENT), (UpdateScores{{{9, 5, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, 0}));
+  EXPECT_EQ(readCommand<UpdateScores>(scores, ReadMode::LENIENT),
+            (UpdateScores{{{9, 5, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}, 0}));
   EXPECT_THROW((void)scores.get<UpdateScores>(), RecordError);
 }
 

@@ -465,5 +465,20 @@ TEST(HeadlessDriver, SaveAndRestoreRoundTrip) {
   }
 }
 
+// Each game saves the robot levels it was started with, whatever games the
+// driver ran before it.
+TEST(HeadlessDriver, AGameSavesItsOwnRobotLevels) {
+  Lines d;
+  d.feed(R"({"cmd":"new","mode":"solo","players":3,"levels":["hard","easy"],"seed":1})");
+  const auto solo = d.feed(R"({"cmd":"save"})");
+  ASSERT_EQ(solo.size(), 1u);
+  EXPECT_EQ(json::parse(parsed(solo[0])["save"].get<std::string>())[fld::ROBOT_LEVELS], json({"hard", "easy"}));
+
+  d.feed(R"({"cmd":"new","mode":"pass","players":2,"seed":2})");
+  const auto pass = d.feed(R"({"cmd":"save"})");
+  ASSERT_EQ(pass.size(), 1u);
+  EXPECT_EQ(json::parse(parsed(pass[0])["save"].get<std::string>())[fld::ROBOT_LEVELS], json::array());
+}
+
 }  // namespace
 }  // namespace tessaland
