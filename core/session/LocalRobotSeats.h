@@ -5,9 +5,9 @@
 // seconds on the server's scheduler), asks a fresh robot player for a move
 // and sends it to the server as its own placement request.
 //
-// Whoever builds the game plugs the seats in (controller.robotSeats =
-// &seats); the seats must not outlive the server, and the server's
-// leave() stops the pending move.
+// Whoever builds the game plugs the seats into its local delivery
+// (server.robotSeats = &seats); the seats must not outlive the session, and
+// the local server's leave() stops the pending move.
 
 #include <functional>
 #include <memory>
