@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "robot/ArtificialIntelligenceHard.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 #include "server/LocalRobotSeats.h"
 #include "server/SinglePlayerController.h"
 #include "util/Random.h"

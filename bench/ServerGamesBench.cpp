@@ -12,7 +12,7 @@
 
 #include "rules/PieceRules.h"
 #include "rules/Placement.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 #include "server/SinglePlayerController.h"
 #include "util/CUtils.h"
 #include "util/Random.h"

@@ -9,7 +9,7 @@
 
 #include "rules/PieceRules.h"
 #include "rules/Placement.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 #include "server/SinglePlayerController.h"
 
 namespace tessaland::fuzz {

@@ -3,6 +3,7 @@
 #include "model/PlayerVO.h"
 #include "model/PlrData.h"
 #include "model/serialization/RecordReader.h"
+#include "protocol/CommandNames.h"
 
 namespace tessaland {
 
@@ -30,22 +31,22 @@ PlrData PlrData::clone() const {
 }
 
 void to_json(json& j, const PlrData& p) {
-  j = json{{"score", p.score},           {"color", p.color},
-           {"numFarmers", p.numFarmers}, {"numTractors", p.numTractors},
-           {"farmersUsed", p.farmersUsed}, {"robotLevel", p.robotLevel},
-           {"timedOut", p.timedOut}};
+  j = json{{fld::SCORE, p.score},           {fld::COLOR, p.color},
+           {fld::NUM_FARMERS, p.numFarmers}, {fld::NUM_TRACTORS, p.numTractors},
+           {fld::FARMERS_USED, p.farmersUsed}, {fld::ROBOT_LEVEL, p.robotLevel},
+           {fld::TIMED_OUT, p.timedOut}};
 }
 
 void from_json(const json& j, PlrData& p) {
   record::requireObject(j, "plrData");
   PlrData r;
-  readInt(j, "score", "plrData", r.score);
-  readString(j, "color", "plrData", r.color);
-  readInt(j, "numFarmers", "plrData", r.numFarmers);
-  readInt(j, "numTractors", "plrData", r.numTractors);
-  readInt(j, "farmersUsed", "plrData", r.farmersUsed);
-  readBool(j, "timedOut", "plrData", r.timedOut);
-  if (auto it = j.find("robotLevel"); it != j.end() && !it->is_null()) {
+  readInt(j, fld::SCORE, "plrData", r.score);
+  readString(j, fld::COLOR, "plrData", r.color);
+  readInt(j, fld::NUM_FARMERS, "plrData", r.numFarmers);
+  readInt(j, fld::NUM_TRACTORS, "plrData", r.numTractors);
+  readInt(j, fld::FARMERS_USED, "plrData", r.farmersUsed);
+  readBool(j, fld::TIMED_OUT, "plrData", r.timedOut);
+  if (auto it = j.find(fld::ROBOT_LEVEL); it != j.end() && !it->is_null()) {
     if (!it->is_string() && !it->is_number()) {
       throw RecordError("plrData.robotLevel is neither a text nor a number");
     }
@@ -55,45 +56,45 @@ void from_json(const json& j, PlrData& p) {
 }
 
 void to_json(json& j, const PlayerVO& p) {
-  j = json{{"playerID", p.playerID},
-           {"username", p.username},
-           {"avatar", p.avatar},
-           {"rank", p.rank},
-           {"gender", p.gender},
-           {"vip", p.vip},
-           {"externalID", p.externalID},
-           {"language", p.language},
-           {"color", p.color},
-           {"score", p.score},
-           {"numFarmers", p.numFarmers},
-           {"numTractors", p.numTractors},
-           {"isOnline", p.isOnline},
-           {"lanPoints", p.lanPoints},
-           {"clientType", p.clientType},
-           {"informationCollected", p.informationCollected},
-           {"hasTurn", p.hasTurn}};
+  j = json{{fld::PLAYER_ID, p.playerID},
+           {fld::USERNAME, p.username},
+           {fld::AVATAR, p.avatar},
+           {fld::RANK, p.rank},
+           {fld::GENDER, p.gender},
+           {fld::VIP, p.vip},
+           {fld::EXTERNAL_ID, p.externalID},
+           {fld::LANGUAGE, p.language},
+           {fld::COLOR, p.color},
+           {fld::SCORE, p.score},
+           {fld::NUM_FARMERS, p.numFarmers},
+           {fld::NUM_TRACTORS, p.numTractors},
+           {fld::IS_ONLINE, p.isOnline},
+           {fld::LAN_POINTS, p.lanPoints},
+           {fld::CLIENT_TYPE, p.clientType},
+           {fld::INFORMATION_COLLECTED, p.informationCollected},
+           {fld::HAS_TURN, p.hasTurn}};
 }
 
 void from_json(const json& j, PlayerVO& p) {
   record::requireObject(j, "player");
   PlayerVO r;
-  readInt(j, "playerID", "player", r.playerID);
-  readString(j, "username", "player", r.username);
-  readString(j, "avatar", "player", r.avatar);
-  readInt(j, "rank", "player", r.rank);
-  readString(j, "gender", "player", r.gender);
-  readBool(j, "vip", "player", r.vip);
-  readString(j, "externalID", "player", r.externalID);
-  readString(j, "language", "player", r.language);
-  readString(j, "color", "player", r.color);
-  readInt(j, "score", "player", r.score);
-  readInt(j, "numFarmers", "player", r.numFarmers);
-  readInt(j, "numTractors", "player", r.numTractors);
-  readBool(j, "isOnline", "player", r.isOnline);
-  readInt(j, "lanPoints", "player", r.lanPoints);
-  readString(j, "clientType", "player", r.clientType);
-  readBool(j, "informationCollected", "player", r.informationCollected);
-  readBool(j, "hasTurn", "player", r.hasTurn);
+  readInt(j, fld::PLAYER_ID, "player", r.playerID);
+  readString(j, fld::USERNAME, "player", r.username);
+  readString(j, fld::AVATAR, "player", r.avatar);
+  readInt(j, fld::RANK, "player", r.rank);
+  readString(j, fld::GENDER, "player", r.gender);
+  readBool(j, fld::VIP, "player", r.vip);
+  readString(j, fld::EXTERNAL_ID, "player", r.externalID);
+  readString(j, fld::LANGUAGE, "player", r.language);
+  readString(j, fld::COLOR, "player", r.color);
+  readInt(j, fld::SCORE, "player", r.score);
+  readInt(j, fld::NUM_FARMERS, "player", r.numFarmers);
+  readInt(j, fld::NUM_TRACTORS, "player", r.numTractors);
+  readBool(j, fld::IS_ONLINE, "player", r.isOnline);
+  readInt(j, fld::LAN_POINTS, "player", r.lanPoints);
+  readString(j, fld::CLIENT_TYPE, "player", r.clientType);
+  readBool(j, fld::INFORMATION_COLLECTED, "player", r.informationCollected);
+  readBool(j, fld::HAS_TURN, "player", r.hasTurn);
   p = std::move(r);
 }
 

@@ -6,7 +6,7 @@
 #include "DriverLines.h"
 #include "RobotQuery.h"
 #include "SelfPlay.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 #include "server/LocalRobotSeats.h"
 
 namespace tessaland {
@@ -134,13 +134,12 @@ void HeadlessDriver::cmdNew(const json& j) {
   // Robot levels by seat from the second on.
   const std::vector<std::string> levels =
       pass ? std::vector<std::string>{} : headless::readLevels(j, static_cast<std::size_t>(players - 1));
-  SinglePlayerServer::playerNames = headless::seatNames(pass, players, names);
-  if (!pass) SinglePlayerServer::robotLevels = levels;
   const std::vector<std::string> colors = headless::seatColors(players);
+  GameSetup setup = SinglePlayerServer::localSetup(pass, players, 4, 3, SinglePlayerServer::GAME_TYPE_STANDARD, colors,
+                                                   headless::seatNames(pass, players, names), levels);
 
   auto g = makeGame(seed);
-  g->server = std::make_unique<SinglePlayerController>(g->clock, *g->random, pass, g->client.get(), players,
-                                                       4, 3, SinglePlayerServer::GAME_TYPE_STANDARD, colors);
+  g->server = std::make_unique<SinglePlayerController>(g->clock, *g->random, g->client.get(), std::move(setup));
   Client* client = g->client.get();
   if (pass) {
     g->server->passClientHandler = [client](int id) { client->passTo(id); };
@@ -168,9 +167,10 @@ void HeadlessDriver::cmdRestore(const json& j) {
     throw RecordError(std::string("not a saved game: ") + e.what());
   }
   auto g = makeGame(seed);
-  g->server = std::make_unique<SinglePlayerController>(g->clock, *g->random, state.isPassToPlayer,
-                                                       g->client.get(), 0, state.numFarmers,
-                                                       state.numTractors, state.gameType, state.playerColors);
+  g->server = std::make_unique<SinglePlayerController>(
+      g->clock, *g->random, g->client.get(),
+      SinglePlayerServer::localSetup(state.isPassToPlayer, 0, state.numFarmers, state.numTractors, state.gameType,
+                                     state.playerColors, {}, {}));
   Client* client = g->client.get();
   if (state.isPassToPlayer) {
     g->server->passClientHandler = [client](int id) { client->passTo(id); };

@@ -3,7 +3,8 @@
 #include "model/Tile.h"
 #include "model/serialization/RecordReader.h"
 #include "robot/ArtificialIntelligenceHard.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
+#include "protocol/GameCommands.h"
 #include "util/Random.h"
 
 namespace tessaland {
@@ -80,12 +81,7 @@ json answerRobotQuery(const json& line) {
   ArtificialIntelligenceHard robot(board, bag, robotID, table, places, own, random);
   const auto move = robot.getPlay(*dealt, false);
   if (!move) return json{{"play", nullptr}};
-  return json{{"play",
-               {{fld::X_POS, move->x},
-                {fld::Y_POS, move->y},
-                {fld::ROTATION, move->rotation},
-                {fld::REGION_ON_TILE, move->region},
-                {fld::QUADRANT_ON_TILE, move->quadrant}}}};
+  return json{{"play", protocol::PlaceTileRequest{move->x, move->y, move->rotation, move->region, move->quadrant}}};
 }
 
 }  // namespace tessaland

@@ -56,11 +56,12 @@ void runSelfPlay(const json& line, const std::function<void(const std::string&)>
     const std::uint64_t gameSeed = seeds.nextU64() >> 11;
     VirtualScheduler clock;
     SeededRandom random(gameSeed);
-    SinglePlayerServer::playerNames = headless::seatNames(false, players, {});
-    SinglePlayerServer::robotLevels.assign(levels.begin() + 1, levels.end());
     RobotPersonClient client;
-    SinglePlayerController server(clock, random, false, &client, players, 4, 3,
-                                  SinglePlayerServer::GAME_TYPE_STANDARD, colors);
+    SinglePlayerController server(
+        clock, random, &client,
+        SinglePlayerServer::localSetup(false, players, 4, 3, SinglePlayerServer::GAME_TYPE_STANDARD, colors,
+                                       headless::seatNames(false, players, {}),
+                                       std::vector<std::string>(levels.begin() + 1, levels.end())));
     server.players[0].customData.robotLevel = levels[0];
     LocalRobotSeats seats(server);
     server.robotSeats = &seats;

@@ -13,7 +13,7 @@
 #include "model/Tile.h"
 #include "rules/PieceRules.h"
 #include "rules/Placement.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 #include "server/SinglePlayerController.h"
 #include "util/CUtils.h"
 #include "util/Random.h"

@@ -14,7 +14,7 @@
 
 #include "rules/PieceRules.h"
 #include "rules/Placement.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 #include "server/GameState.h"
 #include "util/CUtils.h"
 
@@ -463,6 +463,21 @@ TEST(HeadlessDriver, SaveAndRestoreRoundTrip) {
     SeededRandom moves(6);
     playThroughLines(b, moves, 3, next);
   }
+}
+
+// Each game saves the robot levels it was started with, whatever games the
+// driver ran before it.
+TEST(HeadlessDriver, AGameSavesItsOwnRobotLevels) {
+  Lines d;
+  d.feed(R"({"cmd":"new","mode":"solo","players":3,"levels":["hard","easy"],"seed":1})");
+  const auto solo = d.feed(R"({"cmd":"save"})");
+  ASSERT_EQ(solo.size(), 1u);
+  EXPECT_EQ(json::parse(parsed(solo[0])["save"].get<std::string>())[fld::ROBOT_LEVELS], json({"hard", "easy"}));
+
+  d.feed(R"({"cmd":"new","mode":"pass","players":2,"seed":2})");
+  const auto pass = d.feed(R"({"cmd":"save"})");
+  ASSERT_EQ(pass.size(), 1u);
+  EXPECT_EQ(json::parse(parsed(pass[0])["save"].get<std::string>())[fld::ROBOT_LEVELS], json::array());
 }
 
 }  // namespace

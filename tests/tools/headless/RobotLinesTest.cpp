@@ -7,7 +7,7 @@
 
 #include "HeadlessDriver.h"
 #include "rules/Placement.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 
 namespace tessaland {
 namespace {

@@ -1,7 +1,7 @@
-#include "server/PlayerRecord.h"
+#include "protocol/PlayerRecord.h"
 
 #include "model/serialization/RecordReader.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 
 namespace tessaland {
 

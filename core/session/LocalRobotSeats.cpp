@@ -1,11 +1,12 @@
-#include "server/LocalRobotSeats.h"
+#include "session/LocalRobotSeats.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
 #include "robot/ArtificialIntelligenceHard.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
+#include "protocol/GameCommands.h"
 #include "util/CUtils.h"
 #include "util/UtilsAPI.h"
 
@@ -47,7 +48,7 @@ PlrData robotRecord(const PlayerGameRecord& r) {
 
 }  // namespace
 
-LocalRobotSeats::LocalRobotSeats(SinglePlayerController& server) : server_(server) {}
+LocalRobotSeats::LocalRobotSeats(GameSession& server) : server_(server) {}
 
 LocalRobotSeats::~LocalRobotSeats() { leave(); }
 
@@ -89,11 +90,7 @@ void LocalRobotSeats::play(int robotId, const std::string& name, const json& dat
     return;
   }
   server_.handleCommand(robotId, cmd::PLACE_TILE_REQUEST,
-                        json{{fld::X_POS, move->x},
-                             {fld::Y_POS, move->y},
-                             {fld::ROTATION, move->rotation},
-                             {fld::REGION_ON_TILE, move->region},
-                             {fld::QUADRANT_ON_TILE, move->quadrant}});
+                        protocol::PlaceTileRequest{move->x, move->y, move->rotation, move->region, move->quadrant});
 }
 
 }  // namespace tessaland

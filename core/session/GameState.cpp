@@ -1,11 +1,11 @@
-#include "server/GameState.h"
+#include "session/GameState.h"
 
 #include <set>
 #include <vector>
 
 #include "model/TileCatalogue.h"
 #include "model/serialization/RecordReader.h"
-#include "server/CommandNames.h"
+#include "protocol/CommandNames.h"
 
 namespace tessaland {
 

@@ -1,0 +1,75 @@
+// The core stands alone: the app, the tools and the online server build on
+// it, never the other way round. Every quoted include of a file under core/
+// must name a file of core/ itself, and the only library header it may take
+// in angle brackets is the JSON one.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path CORE = fs::path(TESSALAND_SOURCE_DIR) / "core";
+
+struct Include {
+  fs::path file;
+  int line;
+  std::string name;
+  bool quoted;
+};
+
+std::vector<Include> includesOf(const fs::path& file) {
+  static const std::regex directive(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+  std::vector<Include> found;
+  std::ifstream in(file);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    std::smatch m;
+    if (std::regex_search(line, m, directive)) found.push_back({file, n, m[2].str(), m[1].str() == "\""});
+  }
+  return found;
+}
+
+// Names the top-level folders of the other deliverables by their include
+// prefix, so a wrong include reads as what it is.
+bool namesOtherDeliverable(const std::string& name) {
+  for (const char* prefix : {"app/", "tools/", "../"}) {
+    if (name.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+std::string why(const Include& inc) {
+  return fs::relative(inc.file, CORE.parent_path()).string() + ":" + std::to_string(inc.line) + " includes " +
+         (inc.quoted ? "\"" + inc.name + "\"" : "<" + inc.name + ">");
+}
+
+TEST(CoreIncludes, NameOnlyCoreFilesTheStandardLibraryAndJson) {
+  std::size_t checked = 0;
+  for (const auto& e : fs::recursive_directory_iterator(CORE)) {
+    const auto ext = e.path().extension();
+    if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    for (const auto& inc : includesOf(e.path())) {
+      ++checked;
+      if (inc.quoted) {
+        // "server/X.h" is core/server/X.h; a header of the online server's
+        // folder would not be found under core/ and fails here.
+        const bool inCore = fs::exists(CORE / inc.name) || fs::exists(e.path().parent_path() / inc.name);
+        EXPECT_TRUE(inCore && !namesOtherDeliverable(inc.name)) << why(inc);
+      } else {
+        const bool standard = inc.name.find('/') == std::string::npos && inc.name.find('.') == std::string::npos;
+        EXPECT_TRUE(standard || inc.name == "nlohmann/json.hpp") << why(inc);
+      }
+    }
+  }
+  EXPECT_GT(checked, 100u);
+}
+
+}  // namespace
