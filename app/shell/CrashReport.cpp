@@ -2,6 +2,7 @@
 
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -48,7 +49,8 @@ struct State {
   std::optional<CrashReport::Report> pending;
   std::terminate_handler previousTerminate = nullptr;
   std::array<struct sigaction, FATAL_SIGNALS.size()> previousActions{};
-  stack_t previousAltStack{};
+  // The thread given altStack by install, if install gave it one.
+  std::optional<pthread_t> altStackThread;
 };
 
 State& state() {
@@ -60,6 +62,31 @@ std::atomic<bool> reporting{false};
 
 // A signal may come on a stack that has just overflowed.
 alignas(16) std::array<char, 64 * 1024> altStack;
+
+// An alternate stack is the calling thread's own. One the thread already has
+// is its owner's, who may free it when the thread ends (the sanitizers' run
+// time does): it is used as it is, never replaced.
+void takeAltStack(State& s) {
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) != 0) return;
+  if (!(current.ss_flags & SS_DISABLE) && current.ss_sp != altStack.data()) return;
+  stack_t alt{};
+  alt.ss_sp = altStack.data();
+  alt.ss_size = altStack.size();
+  if (::sigaltstack(&alt, nullptr) == 0) s.altStackThread = ::pthread_self();
+}
+
+// Only on the thread that took it: another thread's stack is out of reach.
+// Left on that thread it does no harm, being static.
+void giveBackAltStack(State& s) {
+  if (!s.altStackThread || !::pthread_equal(*s.altStackThread, ::pthread_self())) return;
+  s.altStackThread.reset();
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) != 0 || current.ss_sp != altStack.data()) return;
+  stack_t none{};
+  none.ss_flags = SS_DISABLE;
+  ::sigaltstack(&none, nullptr);
+}
 
 // ----- async-signal-safe helpers
 
@@ -339,10 +366,7 @@ void CrashReport::install(Settings settings) {
   ::backtrace(frame, 1);
 
   if (s.installed) return;
-  stack_t alt{};
-  alt.ss_sp = altStack.data();
-  alt.ss_size = altStack.size();
-  ::sigaltstack(&alt, &s.previousAltStack);
+  takeAltStack(s);
   for (std::size_t i = 0; i < FATAL_SIGNALS.size(); ++i) {
     struct sigaction action {};
     action.sa_handler = onSignal;
@@ -359,7 +383,7 @@ void CrashReport::uninstall() {
   if (!s.installed) return;
   std::set_terminate(s.previousTerminate);
   for (std::size_t i = 0; i < FATAL_SIGNALS.size(); ++i) ::sigaction(FATAL_SIGNALS[i], &s.previousActions[i], nullptr);
-  ::sigaltstack(&s.previousAltStack, nullptr);
+  giveBackAltStack(s);
   s.settings.session = nullptr;
   s.filePath.clear();
   s.installed = false;

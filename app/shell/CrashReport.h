@@ -79,9 +79,11 @@ class CrashReport {
   // Installs the terminate handler and the signal handlers (replacing an
   // earlier install) and takes up the report a crashed run left in dataDir.
   // A file that holds no whole report, or one not to be sent, is deleted;
-  // anything but a regular file there is left alone.
+  // anything but a regular file there is left alone. The calling thread
+  // gets a stack for the signal handlers unless it has one already.
   static void install(Settings settings);
-  // Restores the handlers install replaced.
+  // Restores the handlers install replaced; takes the stack back when called
+  // on the thread that install gave it to.
   static void uninstall();
   static bool installed();
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -353,6 +355,52 @@ TEST(CrashReportTest, APipeInPlaceOfTheFileHoldsUpNeitherTheStartNorTheReport) {
   EXPECT_TRUE(prompt);
   EXPECT_FALSE(CrashReport::hasPending());
   EXPECT_EQ(std::filesystem::symlink_status(fifo).type(), std::filesystem::file_type::fifo);
+}
+
+// The calling thread's stack for signals; null when it has none.
+const void* signalStack() {
+  stack_t now{};
+  ::sigaltstack(nullptr, &now);
+  return (now.ss_flags & SS_DISABLE) ? nullptr : now.ss_sp;
+}
+
+void setSignalStack(void* sp, std::size_t size) {
+  stack_t alt{};
+  alt.ss_sp = sp;
+  alt.ss_size = size;
+  alt.ss_flags = sp ? 0 : SS_DISABLE;
+  ASSERT_EQ(::sigaltstack(&alt, nullptr), 0);
+}
+
+// A thread's signal stack may be another's to free when the thread ends (the
+// sanitizers' run time gives every thread one): the reporter keeps off it,
+// and takes back only its own, from the thread it gave it to.
+TEST(CrashReportTest, AThreadsOwnSignalStackIsKeptAndOnlyTheReportersIsTakenBack) {
+  test::TempDir dir;
+  alignas(16) static std::array<char, 64 * 1024> own;
+  const void* mainBefore = signalStack();
+  std::thread([&] {
+    stack_t original{};
+    ::sigaltstack(nullptr, &original);
+    setSignalStack(own.data(), own.size());
+    CrashReport::install(reportingTo(dir.path, "/home/anna"));
+    EXPECT_EQ(signalStack(), own.data());
+    ::sigaltstack(&original, nullptr);
+  }).join();
+  // Called on another thread, uninstall leaves that thread's stack as it was.
+  CrashReport::uninstall();
+  EXPECT_EQ(signalStack(), mainBefore);
+
+  std::thread([&] {
+    stack_t original{};
+    ::sigaltstack(nullptr, &original);
+    setSignalStack(nullptr, 0);
+    CrashReport::install(reportingTo(dir.path, "/home/anna"));
+    EXPECT_NE(signalStack(), nullptr);
+    CrashReport::uninstall();
+    EXPECT_EQ(signalStack(), nullptr);
+    ::sigaltstack(&original, nullptr);
+  }).join();
 }
 
 }  // namespace

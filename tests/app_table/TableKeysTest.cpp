@@ -43,9 +43,11 @@ TEST_F(TableKeysTest, TheLeaveQuestionTakesEnterAndEscapeAndTheTileStaysLoose) {
   EXPECT_FALSE(t.selectingMeeple);
 
   // Enter is Yes: the table is left, and the board behind never saw the key.
+  // The key alone, without the deferred work that then destroys the table,
+  // so that what the board did with it can still be read.
   rig().tap(*t.exitButton);
   ASSERT_TRUE(Game::yesNoAlert()->showing());
-  rig().app().injectKey(SDLK_RETURN);
+  rig().app().keyDown(SDLK_RETURN, 0);
   EXPECT_FALSE(t.selectingMeeple);
   EXPECT_NE(t.tilesBoard.back(), t.currentTile);
   rig().settle();

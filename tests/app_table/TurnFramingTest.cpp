@@ -152,9 +152,11 @@ TEST_P(TurnFramingTest, OkNeverCoversTheTileOnItsPlace) {
   const RectF m = marker.screenBounds();
   moveBoardBy(ok.centre().x - m.centre().x, GetParam().h - 2 - m.bottom());
   const PointF before{t.mapContainer->x, t.mapContainer->y};
+  // The tap takes the markers away, this one with them.
+  const Cell place{marker.location.x, marker.location.y};
   rig().tap(marker);
   ASSERT_TRUE(t.okBtn->visible);
-  ASSERT_EQ(t.currentTile->tile->indexes, (Cell{marker.location.x, marker.location.y}));
+  ASSERT_EQ(t.currentTile->tile->indexes, place);
   rig().advance(BoardCamera::CENTRE_MS + 50);
   const Cell at = t.currentTile->tile->indexes;
   const PointF c = t.mapContainer->localToGlobal(BoardCamera::getPointByIndex(at.x, at.y));
