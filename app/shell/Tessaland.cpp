@@ -154,7 +154,10 @@ void Tessaland::showNotices() {
   const Texts& texts = Texts::inst();
   // A notice that comes while the last one is still up joins it.
   std::string text = Game::alert()->showing() && Game::alert()->text().text() == shownNotice_ ? shownNotice_ : "";
-  for (const char* key : notices_) text += (text.empty() ? "" : "\n") + texts.get(key);
+  for (const char* key : notices_) {
+    if (!text.empty()) text += '\n';
+    text += texts.get(key);
+  }
   notices_.clear();
   shownNotice_ = text;
   Game::showAlert(texts.get(NOTICE_TITLE), text);

@@ -215,9 +215,16 @@ TEST_F(PlayerViewTest, AvatarComesThroughTheLoaderOrNotAtAll) {
   answer(rig.textures().get("blue_follower"));
 }
 
+// "p" and the id; appended, since GCC 12 warns falsely about "p" + a temporary.
+std::string seatName(int id) {
+  std::string name(1, 'p');
+  name += std::to_string(id);
+  return name;
+}
+
 TEST_F(PlayerViewTest, AvatarsContainerLaysOutSeatsWithEarlierSeatsOnTop) {
   const std::vector<int> places{SELF_ID, ROBOT_ID, -2};
-  AvatarsContainer row(rig.app(), places, [](int id) { return player(id, "p" + std::to_string(id), "green"); },
+  AvatarsContainer row(rig.app(), places, [](int id) { return player(id, seatName(id), "green"); },
                        SELF_ID, 1280);
   EXPECT_EQ(row.name, "AvatarsContainer");
   EXPECT_DOUBLE_EQ(row.x, 5);
@@ -231,7 +238,7 @@ TEST_F(PlayerViewTest, AvatarsContainerLaysOutSeatsWithEarlierSeatsOnTop) {
     ASSERT_NE(view, nullptr);
     EXPECT_DOUBLE_EQ(view->x, 512.0 * seat);
     EXPECT_EQ(view->isSelf, places[seat] == SELF_ID);
-    EXPECT_EQ(view->model.username, "p" + std::to_string(places[seat]));
+    EXPECT_EQ(view->model.username, seatName(places[seat]));
     // Children draw back to front: the first seat is the last child.
     EXPECT_EQ(row.childIndex(*view), static_cast<int>(places.size() - 1 - seat));
   }

@@ -96,7 +96,10 @@ TEST_F(TableDialogsFlowTest, AThreePlayerGameEndsWithThreeRankingLinesInFallingS
   const double sizes[] = {62, 54, 46};
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_DOUBLE_EQ(lines[i]->style().size, sizes[i]);
-    EXPECT_EQ(lines[i]->text().rfind("#" + std::to_string(i + 1) + " - ", 0), 0u) << lines[i]->text();
+    std::string rank(1, '#');
+    rank += std::to_string(i + 1);
+    rank += " - ";
+    EXPECT_EQ(lines[i]->text().rfind(rank, 0), 0u) << lines[i]->text();
   }
   // The dialog fades in over the table.
   EXPECT_LT(t.gameOverPanel->alpha, 1);

@@ -160,7 +160,12 @@ Outcome runProgram(const TempDir& dir, const std::string& env, const std::string
   return r;
 }
 
-std::string quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+std::string quoted(const std::filesystem::path& p) {
+  std::string q(1, '\'');
+  q += p.string();
+  q += '\'';
+  return q;
+}
 
 TEST(HeadlessRunTest, WithoutADisplayTheWindowedAppSaysSoInOneLineAndStops) {
   // env takes the unsettings before the settings.
