@@ -54,6 +54,18 @@ constexpr int PAN_FRAMES_PER_LEG = 60;
 constexpr double PAN_STEP_PX = 10;
 // Frames from the normal zoom to the widest, and as many back.
 constexpr int PINCH_FRAMES = 60;
+
+// A headless app at the benchmark's screen size on the built pictures.
+AppOptions benchAppOptions(const std::filesystem::path& dataDir) {
+  AppOptions o;
+  o.headless = true;
+  o.width = SCREEN_W;
+  o.height = SCREEN_H;
+  o.assetsDir = TESSALAND_BENCH_ASSETS;
+  o.dataDir = dataDir;
+  o.seed = 1;
+  return o;
+}
 constexpr int SCRIPT_RUNS = 5;
 // The score animations played: the end of the game's entries with the most tiles.
 constexpr std::size_t SCORE_ENTRIES = 3;
@@ -136,7 +148,7 @@ struct ScratchDir {
 // The table's board layer on a headless app: ground, board, camera.
 class TableScene {
  public:
-  TableScene() : app_(options(dataDir_.path)) {
+  TableScene() : app_(benchAppOptions(dataDir_.path)) {
     const FullBoard& board = fullBoard();
     view_ = std::make_shared<Container>("viewContainer");
     app_.gpuLayer().addChild(view_);
@@ -208,17 +220,6 @@ class TableScene {
   double boardScale() const { return map_->scaleX; }
 
  private:
-  static AppOptions options(const std::filesystem::path& dataDir) {
-    AppOptions o;
-    o.headless = true;
-    o.width = SCREEN_W;
-    o.height = SCREEN_H;
-    o.assetsDir = TESSALAND_BENCH_ASSETS;
-    o.dataDir = dataDir;
-    o.seed = 1;
-    return o;
-  }
-
   // Declared first: it outlives the app that writes into it.
   ScratchDir dataDir_;
   App app_;
@@ -301,7 +302,7 @@ BENCHMARK(BM_TableFramePinch)->UseManualTime()->Iterations(SCRIPT_RUNS)->Unit(be
 // a frame is the clock's step, the tweens and the drawing.
 class ShellTable {
  public:
-  ShellTable() : app_(options(dataDir_.path)), shell_(app_, services()) {
+  ShellTable() : app_(benchAppOptions(dataDir_.path)), shell_(app_, services()) {
     SoloView::tableView = viewClass<GameTableView>();
     app_.setFirstScreen([this](App&) { shell_.start(viewClass<SoloView>()); });
     app_.start();
@@ -344,16 +345,6 @@ class ShellTable {
   }
 
  private:
-  static AppOptions options(const std::filesystem::path& dataDir) {
-    AppOptions o;
-    o.headless = true;
-    o.width = SCREEN_W;
-    o.height = SCREEN_H;
-    o.assetsDir = TESSALAND_BENCH_ASSETS;
-    o.dataDir = dataDir;
-    o.seed = 1;
-    return o;
-  }
   static Tessaland::Services services() {
     Tessaland::Services s;
     s.loadConfig = false;
