@@ -1,7 +1,5 @@
 #include "display/Stage.h"
 
-#include <vector>
-
 #include <nlohmann/json.hpp>
 
 #include "display/RenderContext.h"
@@ -10,12 +8,13 @@ namespace tessaland {
 
 namespace {
 
-// Front to back.
-void visibleNamed(const std::shared_ptr<Node>& node, const std::string& name, std::vector<std::shared_ptr<Node>>& out) {
-  if (!node->visible) return;
+std::shared_ptr<Node> frontMostVisible(const std::shared_ptr<Node>& node, const std::string& name) {
+  if (!node->visible) return nullptr;
   const auto& kids = node->children();
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it) visibleNamed(*it, name, out);
-  if (node->name == name) out.push_back(node);
+  for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    if (auto found = frontMostVisible(*it, name)) return found;
+  }
+  return node->name == name ? node : nullptr;
 }
 
 }  // namespace
@@ -48,13 +47,10 @@ std::shared_ptr<Node> Stage::hitTest(PointF p) const {
 }
 
 std::shared_ptr<Node> Stage::findVisible(const std::string& name) const {
-  std::vector<std::shared_ptr<Node>> found;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) visibleNamed(*it, name, found);
-  for (const auto& n : found) {
-    const auto hit = hitTest(n->screenBounds().centre());
-    if (hit && n->contains(*hit)) return n;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+    if (auto found = frontMostVisible(*it, name)) return found;
   }
-  return found.empty() ? nullptr : found.front();
+  return nullptr;
 }
 
 void Stage::draw(RenderContext& ctx) const {

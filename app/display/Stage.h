@@ -39,10 +39,8 @@ class Stage {
 
   // The front-most touchable node under the point, popups first.
   std::shared_ptr<Node> hitTest(PointF p) const;
-  // The front-most visible node of that name that a tap at its centre would
-  // reach (it or something inside it), so that a script's tap on a name
-  // skips one lying under a control; the front-most visible one when a tap
-  // reaches none of them.
+  // The front-most visible node of that name: the one a tap at its centre
+  // would most likely reach.
   std::shared_ptr<Node> findVisible(const std::string& name) const;
   // Every node below the roots, removed from the stage.
   void clear();

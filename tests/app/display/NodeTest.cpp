@@ -246,19 +246,6 @@ TEST(StageTest, FindsTheFrontMostVisibleNodeOfAName) {
   EXPECT_FALSE(stage.findVisible("nothing"));
 }
 
-TEST(StageTest, PrefersANodeOfTheNameThatATapAtItsCentreReaches) {
-  Stage stage;
-  auto& open = stage.gpuLayer().addChild(box(10, 10, "marker"));
-  auto& covered = stage.gpuLayer().addChild(box(10, 10, "marker"));
-  covered.setPosition(100, 0);
-  auto& control = stage.screenHolder().addChild(box(50, 50, "control"));
-  control.setPosition(90, 0);
-  EXPECT_EQ(stage.findVisible("marker").get(), &open);
-  // Under a control both: the front-most, as before.
-  open.setPosition(95, 10);
-  EXPECT_EQ(stage.findVisible("marker").get(), &covered);
-}
-
 TEST(StageTest, DumpsEveryNodeWithItsScreenBounds) {
   Stage stage;
   stage.setSize(640, 400);
