@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/CommandLine.h"
-#include "platform/DisplayCheck.h"
-#include "platform/ScriptRunner.h"
-#include "shell/DataFolder.h"
-#include "shell/Tessaland.h"
+#include "app/platform/App.h"
+#include "app/platform/CommandLine.h"
+#include "app/platform/DisplayCheck.h"
+#include "app/platform/ScriptRunner.h"
+#include "app/shell/DataFolder.h"
+#include "app/shell/Tessaland.h"
 #ifdef TESSALAND_HAS_TABLE
-#include "net/BugReport.h"
-#include "net/HttpClient.h"
-#include "screens/SoloView.h"
-#include "table/GameTableView.h"
+#include "app/net/BugReport.h"
+#include "app/net/HttpClient.h"
+#include "app/screens/SoloView.h"
+#include "app/table/GameTableView.h"
 #endif
 
 using namespace tessaland;

@@ -1,4 +1,4 @@
-#include "ArtCatalogue.h"
+#include "art/ArtCatalogue.h"
 
 #include <atomic>
 #include <cstring>
@@ -9,16 +9,16 @@
 #include <stdexcept>
 #include <thread>
 
-#include "BadgePainter.h"
-#include "Draw.h"
-#include "FeatureMap.h"
-#include "MenuPainter.h"
-#include "Palette.h"
-#include "PiecePainter.h"
-#include "TileLayout.h"
-#include "TilePainter.h"
-#include "ButtonPainter.h"
-#include "PanelPainter.h"
+#include "art/BadgePainter.h"
+#include "art/Draw.h"
+#include "art/FeatureMap.h"
+#include "art/MenuPainter.h"
+#include "art/Palette.h"
+#include "art/PiecePainter.h"
+#include "art/TileLayout.h"
+#include "art/TilePainter.h"
+#include "art/ButtonPainter.h"
+#include "art/PanelPainter.h"
 
 namespace tessaland::art {
 

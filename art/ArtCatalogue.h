@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Canvas.h"
+#include "art/Canvas.h"
 
 namespace tessaland::art {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "ArtCatalogue.h"
+#include "art/ArtCatalogue.h"
 
 int main(int argc, char** argv) {
   using namespace tessaland::art;

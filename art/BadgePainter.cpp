@@ -1,11 +1,11 @@
-#include "BadgePainter.h"
+#include "art/BadgePainter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Draw.h"
-#include "Palette.h"
-#include "WoodWork.h"
+#include "art/Draw.h"
+#include "art/Palette.h"
+#include "art/WoodWork.h"
 
 namespace tessaland::art {
 

@@ -3,7 +3,7 @@
 // golden pleats around a red disc, with room in the disc for the number,
 // which the table writes over it.
 
-#include "Canvas.h"
+#include "art/Canvas.h"
 
 namespace tessaland::art {
 

@@ -1,11 +1,11 @@
-#include "Buildings.h"
+#include "art/Buildings.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Noise.h"
-#include "Palette.h"
-#include "Scenery.h"
+#include "art/Noise.h"
+#include "art/Palette.h"
+#include "art/Scenery.h"
 
 namespace tessaland::art {
 

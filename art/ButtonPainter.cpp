@@ -1,11 +1,11 @@
-#include "ButtonPainter.h"
+#include "art/ButtonPainter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Noise.h"
-#include "Palette.h"
-#include "WoodWork.h"
+#include "art/Noise.h"
+#include "art/Palette.h"
+#include "art/WoodWork.h"
 
 namespace tessaland::art {
 

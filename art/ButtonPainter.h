@@ -3,8 +3,8 @@
 // carry no words: the screens write their labels over them in the current
 // language.
 
-#include "Canvas.h"
-#include "Draw.h"
+#include "art/Canvas.h"
+#include "art/Draw.h"
 
 namespace tessaland::art {
 

@@ -1,10 +1,10 @@
-#include "Draw.h"
+#include "art/Draw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "Noise.h"
+#include "art/Noise.h"
 
 namespace tessaland::art {
 

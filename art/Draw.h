@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Canvas.h"
-#include "Geometry.h"
+#include "art/Canvas.h"
+#include "art/TileGeometry.h"
 
 namespace tessaland::art {
 

@@ -1,9 +1,9 @@
-#include "FeatureMap.h"
+#include "art/FeatureMap.h"
 
 #include <array>
 #include <cstring>
 
-#include "Canvas.h"
+#include "art/Canvas.h"
 
 namespace tessaland::art {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "TileLayout.h"
+#include "art/TileLayout.h"
 
 namespace tessaland::art {
 

@@ -1,4 +1,4 @@
-#include "LayoutCheck.h"
+#include "art/LayoutCheck.h"
 
 #include <cmath>
 #include <sstream>

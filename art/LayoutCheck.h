@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "FeatureMap.h"
-#include "TileLayout.h"
+#include "art/FeatureMap.h"
+#include "art/TileLayout.h"
 
 namespace tessaland::art {
 

@@ -1,15 +1,15 @@
-#include "MenuPainter.h"
+#include "art/MenuPainter.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Draw.h"
-#include "Noise.h"
-#include "Palette.h"
-#include "Buildings.h"
-#include "Scenery.h"
+#include "art/Draw.h"
+#include "art/Noise.h"
+#include "art/Palette.h"
+#include "art/Buildings.h"
+#include "art/Scenery.h"
 
 namespace tessaland::art {
 

@@ -2,7 +2,7 @@
 // The large pictures: the endless ground under the board, the farm landscape
 // behind the menu screens and the game's name in painted letters.
 
-#include "Canvas.h"
+#include "art/Canvas.h"
 
 namespace tessaland::art {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "Draw.h"
+#include "art/Draw.h"
 
 namespace tessaland::art::palette {
 

@@ -1,12 +1,12 @@
-#include "PanelPainter.h"
+#include "art/PanelPainter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Noise.h"
-#include "Palette.h"
-#include "PiecePainter.h"
-#include "WoodWork.h"
+#include "art/Noise.h"
+#include "art/Palette.h"
+#include "art/PiecePainter.h"
+#include "art/WoodWork.h"
 
 namespace tessaland::art {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "ButtonPainter.h"
-#include "Canvas.h"
+#include "art/ButtonPainter.h"
+#include "art/Canvas.h"
 
 namespace tessaland::art {
 

@@ -1,9 +1,9 @@
-#include "PiecePainter.h"
+#include "art/PiecePainter.h"
 
 #include <cmath>
 
-#include "Noise.h"
-#include "Palette.h"
+#include "art/Noise.h"
+#include "art/Palette.h"
 
 namespace tessaland::art {
 

@@ -4,8 +4,8 @@
 // player's latest tile, the next-tile area, the board place marker and the
 // rotate hint.
 
-#include "Canvas.h"
-#include "Draw.h"
+#include "art/Canvas.h"
+#include "art/Draw.h"
 
 namespace tessaland::art {
 

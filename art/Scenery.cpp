@@ -1,10 +1,10 @@
-#include "Scenery.h"
+#include "art/Scenery.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Noise.h"
-#include "Palette.h"
+#include "art/Noise.h"
+#include "art/Palette.h"
 
 namespace tessaland::art {
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "Draw.h"
-#include "Geometry.h"
+#include "art/Draw.h"
+#include "art/TileGeometry.h"
 
 namespace tessaland::art {
 

@@ -1,12 +1,12 @@
-#include "TileLayout.h"
+#include "art/TileLayout.h"
 
 #include <algorithm>
 #include <limits>
 #include <sstream>
 
-#include "FeatureMap.h"
-#include "LayoutCheck.h"
-#include "Noise.h"
+#include "art/FeatureMap.h"
+#include "art/LayoutCheck.h"
+#include "art/Noise.h"
 
 namespace tessaland::art {
 

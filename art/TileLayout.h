@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "Geometry.h"
-#include "model/TileCatalogue.h"
+#include "art/TileGeometry.h"
+#include "core/model/TileCatalogue.h"
 
 namespace tessaland::art {
 

@@ -1,14 +1,14 @@
-#include "TilePainter.h"
+#include "art/TilePainter.h"
 
 #include <algorithm>
 #include <functional>
 
-#include "Draw.h"
-#include "FeatureMap.h"
-#include "Noise.h"
-#include "Palette.h"
-#include "Buildings.h"
-#include "Scenery.h"
+#include "art/Draw.h"
+#include "art/FeatureMap.h"
+#include "art/Noise.h"
+#include "art/Palette.h"
+#include "art/Buildings.h"
+#include "art/Scenery.h"
 
 namespace tessaland::art {
 

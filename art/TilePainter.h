@@ -5,8 +5,8 @@
 // place. The scatter follows the picture number, the shapes only the row, so
 // two rows with the same data look different but play the same.
 
-#include "Canvas.h"
-#include "TileLayout.h"
+#include "art/Canvas.h"
+#include "art/TileLayout.h"
 
 namespace tessaland::art {
 

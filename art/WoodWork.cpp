@@ -1,9 +1,9 @@
-#include "WoodWork.h"
+#include "art/WoodWork.h"
 
 #include <cmath>
 
-#include "Noise.h"
-#include "Palette.h"
+#include "art/Noise.h"
+#include "art/Palette.h"
 
 namespace tessaland::art {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Draw.h"
+#include "art/Draw.h"
 
 namespace tessaland::art {
 

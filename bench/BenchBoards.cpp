@@ -1,11 +1,11 @@
-#include "BenchBoards.h"
+#include "bench/BenchBoards.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "model/Region.h"
-#include "model/TileCatalogue.h"
-#include "rules/Placement.h"
+#include "core/model/Region.h"
+#include "core/model/TileCatalogue.h"
+#include "core/rules/Placement.h"
 
 namespace tessaland::bench {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "RandomGame.h"
-#include "model/Board.h"
-#include "model/Tile.h"
+#include "bench/RandomGame.h"
+#include "core/model/Board.h"
+#include "core/model/Tile.h"
 
 namespace tessaland::bench {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "RandomGame.h"
+#include "bench/RandomGame.h"
 
 namespace tessaland::bench {
 namespace {

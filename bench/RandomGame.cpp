@@ -1,12 +1,12 @@
-#include "RandomGame.h"
+#include "bench/RandomGame.h"
 
 #include <array>
 #include <stdexcept>
 
-#include "model/TileCatalogue.h"
-#include "rules/PieceRules.h"
-#include "rules/Placement.h"
-#include "util/CUtils.h"
+#include "core/model/TileCatalogue.h"
+#include "core/rules/PieceRules.h"
+#include "core/rules/Placement.h"
+#include "core/util/CUtils.h"
 
 namespace tessaland::bench {
 

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Board.h"
-#include "model/Tile.h"
-#include "rules/ScoreAnimation.h"
-#include "rules/Scoring.h"
-#include "util/Random.h"
+#include "core/model/Board.h"
+#include "core/model/Tile.h"
+#include "core/rules/ScoreAnimation.h"
+#include "core/rules/Scoring.h"
+#include "core/util/Random.h"
 
 namespace tessaland::bench {
 

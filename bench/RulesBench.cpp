@@ -5,10 +5,10 @@
 #include <exception>
 #include <string>
 
-#include "BenchBoards.h"
-#include "rules/PieceRules.h"
-#include "rules/Placement.h"
-#include "rules/Scoring.h"
+#include "bench/BenchBoards.h"
+#include "core/rules/PieceRules.h"
+#include "core/rules/Placement.h"
+#include "core/rules/Scoring.h"
 
 namespace tessaland::bench {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "rules/PieceRules.h"
-#include "rules/Placement.h"
-#include "protocol/CommandNames.h"
-#include "server/SinglePlayerController.h"
-#include "util/CUtils.h"
-#include "util/Random.h"
-#include "util/Scheduler.h"
+#include "core/rules/PieceRules.h"
+#include "core/rules/Placement.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/SinglePlayerController.h"
+#include "core/util/CUtils.h"
+#include "core/util/Random.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland::bench {
 namespace {

@@ -24,22 +24,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "RandomGame.h"
-#include "display/PanPinchGesture.h"
-#include "display/Rect.h"
-#include "platform/App.h"
-#include "platform/Script.h"
-#include "platform/ScriptRunner.h"
-#include "rules/Placement.h"
-#include "rules/Scoring.h"
-#include "screens/SoloView.h"
-#include "shell/Game.h"
-#include "shell/Tessaland.h"
-#include "table/Background.h"
-#include "table/BoardCamera.h"
-#include "table/DrawnTile.h"
-#include "table/GameTableView.h"
-#include "table/PlayerColors.h"
+#include "bench/RandomGame.h"
+#include "app/display/PanPinchGesture.h"
+#include "app/display/Rect.h"
+#include "app/platform/App.h"
+#include "app/platform/Script.h"
+#include "app/platform/ScriptRunner.h"
+#include "core/rules/Placement.h"
+#include "core/rules/Scoring.h"
+#include "app/screens/SoloView.h"
+#include "app/shell/Game.h"
+#include "app/shell/Tessaland.h"
+#include "app/table/Background.h"
+#include "app/table/BoardCamera.h"
+#include "app/table/DrawnTile.h"
+#include "app/table/GameTableView.h"
+#include "app/table/PlayerColors.h"
 
 namespace tessaland::bench {
 namespace {

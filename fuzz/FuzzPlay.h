@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "rules/PieceRules.h"
-#include "rules/Placement.h"
-#include "protocol/CommandNames.h"
-#include "server/SinglePlayerController.h"
+#include "core/rules/PieceRules.h"
+#include "core/rules/Placement.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/SinglePlayerController.h"
 
 namespace tessaland::fuzz {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "FuzzPlay.h"
-#include "HeadlessDriver.h"
+#include "fuzz/FuzzPlay.h"
+#include "tools/headless/HeadlessDriver.h"
 
 namespace {
 

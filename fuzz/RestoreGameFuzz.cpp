@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "FuzzPlay.h"
-#include "server/GameState.h"
-#include "util/Random.h"
-#include "util/Scheduler.h"
+#include "fuzz/FuzzPlay.h"
+#include "core/session/GameState.h"
+#include "core/util/Random.h"
+#include "core/util/Scheduler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Dsp.h"
+#include "sound/Dsp.h"
 
 #include <algorithm>
 #include <cmath>

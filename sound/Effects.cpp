@@ -1,9 +1,9 @@
-#include "Effects.h"
+#include "sound/Effects.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Instruments.h"
+#include "sound/Instruments.h"
 
 namespace tessaland::sound {
 

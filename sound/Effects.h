@@ -2,7 +2,7 @@
 // The short sound effects of the table, each synthesised from scratch as a
 // mono sound at EFFECT_RATE.
 
-#include "Dsp.h"
+#include "sound/Dsp.h"
 
 namespace tessaland::sound {
 

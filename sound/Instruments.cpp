@@ -1,9 +1,9 @@
-#include "Instruments.h"
+#include "sound/Instruments.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Dsp.h"
+#include "sound/Dsp.h"
 
 namespace tessaland::sound {
 

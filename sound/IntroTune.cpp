@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "Instruments.h"
-#include "Music.h"
-#include "Score.h"
+#include "sound/Instruments.h"
+#include "sound/Music.h"
+#include "sound/Score.h"
 
 namespace tessaland::sound {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's two pieces of music, written out note by note in code.
 
-#include "Dsp.h"
+#include "sound/Dsp.h"
 
 namespace tessaland::sound {
 

@@ -1,4 +1,4 @@
-#include "OggVorbis.h"
+#include "sound/OggVorbis.h"
 
 #include <vorbis/codec.h>
 #include <vorbis/vorbisenc.h>

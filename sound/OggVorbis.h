@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Dsp.h"
+#include "sound/Dsp.h"
 
 namespace tessaland::sound {
 

@@ -1,4 +1,4 @@
-#include "Score.h"
+#include "sound/Score.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Dsp.h"
+#include "sound/Dsp.h"
 
 namespace tessaland::sound {
 

@@ -1,7 +1,7 @@
-#include "SoundCatalogue.h"
+#include "sound/SoundCatalogue.h"
 
-#include "Effects.h"
-#include "Music.h"
+#include "sound/Effects.h"
+#include "sound/Music.h"
 
 namespace tessaland::sound {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "OggVorbis.h"
+#include "sound/OggVorbis.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "OggVorbis.h"
-#include "SoundCatalogue.h"
+#include "sound/OggVorbis.h"
+#include "sound/SoundCatalogue.h"
 
 namespace {
 

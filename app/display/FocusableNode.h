@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 

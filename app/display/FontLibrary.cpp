@@ -1,4 +1,4 @@
-#include "display/FontLibrary.h"
+#include "app/display/FontLibrary.h"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "display/Utf8.h"
+#include "app/display/Utf8.h"
 
 namespace tessaland {
 

@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "display/SdlHandles.h"
+#include "app/display/SdlHandles.h"
 
 namespace tessaland {
 

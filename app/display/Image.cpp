@@ -1,8 +1,8 @@
-#include "display/Image.h"
+#include "app/display/Image.h"
 
 #include <nlohmann/json.hpp>
 
-#include "display/RenderContext.h"
+#include "app/display/RenderContext.h"
 
 namespace tessaland {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "display/Color.h"
-#include "display/Node.h"
-#include "display/Texture.h"
+#include "app/display/Color.h"
+#include "app/display/Node.h"
+#include "app/display/Texture.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "display/InputRouter.h"
+#include "app/display/InputRouter.h"
 
 #include <algorithm>
 

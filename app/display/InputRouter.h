@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "display/FocusableNode.h"
-#include "display/PanPinchGesture.h"
-#include "display/Stage.h"
-#include "util/Scheduler.h"
+#include "app/display/FocusableNode.h"
+#include "app/display/PanPinchGesture.h"
+#include "app/display/Stage.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "display/Mipmaps.h"
+#include "app/display/Mipmaps.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "display/SdlHandles.h"
+#include "app/display/SdlHandles.h"
 
 namespace tessaland {
 

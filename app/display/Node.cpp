@@ -1,4 +1,4 @@
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "display/RenderContext.h"
+#include "app/display/RenderContext.h"
 
 namespace tessaland {
 

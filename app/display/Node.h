@@ -17,8 +17,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "display/Geometry.h"
-#include "display/TouchEvent.h"
+#include "app/display/Geometry.h"
+#include "app/display/TouchEvent.h"
 
 namespace tessaland {
 

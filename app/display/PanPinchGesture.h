@@ -12,7 +12,7 @@
 #include <functional>
 #include <map>
 
-#include "display/Geometry.h"
+#include "app/display/Geometry.h"
 
 namespace tessaland {
 

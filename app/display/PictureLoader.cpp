@@ -1,4 +1,4 @@
-#include "display/PictureLoader.h"
+#include "app/display/PictureLoader.h"
 
 #include <SDL_image.h>
 
@@ -7,7 +7,7 @@
 #include <system_error>
 #include <thread>
 
-#include "display/Mipmaps.h"
+#include "app/display/Mipmaps.h"
 
 namespace tessaland {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "display/SdlHandles.h"
+#include "app/display/SdlHandles.h"
 
 namespace tessaland {
 

@@ -1,6 +1,6 @@
-#include "display/Rect.h"
+#include "app/display/Rect.h"
 
-#include "display/RenderContext.h"
+#include "app/display/RenderContext.h"
 
 namespace tessaland {
 

@@ -2,8 +2,8 @@
 // A rectangle of width × height local units from the origin: filled, outlined
 // or both.
 
-#include "display/Color.h"
-#include "display/Node.h"
+#include "app/display/Color.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "display/RenderContext.h"
+#include "app/display/RenderContext.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <map>
 
-#include "display/Renderer.h"
-#include "display/SdlHandles.h"
-#include "display/Texture.h"
+#include "app/display/Renderer.h"
+#include "app/display/SdlHandles.h"
+#include "app/display/Texture.h"
 
 namespace tessaland {
 

@@ -29,8 +29,8 @@
 #include <memory>
 #include <vector>
 
-#include "display/Color.h"
-#include "display/Geometry.h"
+#include "app/display/Color.h"
+#include "app/display/Geometry.h"
 
 namespace tessaland {
 

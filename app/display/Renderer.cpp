@@ -1,8 +1,8 @@
-#include "display/Renderer.h"
+#include "app/display/Renderer.h"
 
 #include <algorithm>
 
-#include "display/SdlHandles.h"
+#include "app/display/SdlHandles.h"
 
 namespace tessaland {
 

@@ -1,12 +1,12 @@
-#include "display/Screenshot.h"
+#include "app/display/Screenshot.h"
 
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "display/Node.h"
-#include "display/RenderContext.h"
+#include "app/display/Node.h"
+#include "app/display/RenderContext.h"
 
 namespace tessaland {
 

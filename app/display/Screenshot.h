@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "display/Renderer.h"
-#include "display/SdlHandles.h"
+#include "app/display/Renderer.h"
+#include "app/display/SdlHandles.h"
 
 namespace tessaland {
 

@@ -1,8 +1,8 @@
-#include "display/Stage.h"
+#include "app/display/Stage.h"
 
 #include <nlohmann/json.hpp>
 
-#include "display/RenderContext.h"
+#include "app/display/RenderContext.h"
 
 namespace tessaland {
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 

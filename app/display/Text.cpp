@@ -1,11 +1,11 @@
-#include "display/Text.h"
+#include "app/display/Text.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "display/RenderContext.h"
-#include "display/SdlHandles.h"
-#include "display/Utf8.h"
+#include "app/display/RenderContext.h"
+#include "app/display/SdlHandles.h"
+#include "app/display/Utf8.h"
 
 namespace tessaland {
 

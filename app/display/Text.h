@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "display/Color.h"
-#include "display/FontLibrary.h"
-#include "display/Node.h"
-#include "display/Renderer.h"
+#include "app/display/Color.h"
+#include "app/display/FontLibrary.h"
+#include "app/display/Node.h"
+#include "app/display/Renderer.h"
 
 namespace tessaland {
 

@@ -1,6 +1,6 @@
-#include "display/Texture.h"
+#include "app/display/Texture.h"
 
-#include "display/Mipmaps.h"
+#include "app/display/Mipmaps.h"
 
 namespace tessaland {
 

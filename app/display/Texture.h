@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "display/Renderer.h"
+#include "app/display/Renderer.h"
 
 namespace tessaland {
 

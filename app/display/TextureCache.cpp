@@ -1,10 +1,10 @@
-#include "display/TextureCache.h"
+#include "app/display/TextureCache.h"
 
 #include <chrono>
 #include <cstdio>
 
-#include "display/Mipmaps.h"
-#include "display/SdlHandles.h"
+#include "app/display/Mipmaps.h"
+#include "app/display/SdlHandles.h"
 
 namespace tessaland {
 

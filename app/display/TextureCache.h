@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "display/PictureLoader.h"
-#include "display/Texture.h"
+#include "app/display/PictureLoader.h"
+#include "app/display/Texture.h"
 
 namespace tessaland {
 

@@ -2,7 +2,7 @@
 // What a node's touch, hover and wheel handlers receive. Positions are stage
 // pixels; localTo converts them into a node's own space.
 
-#include "display/Geometry.h"
+#include "app/display/Geometry.h"
 
 namespace tessaland {
 

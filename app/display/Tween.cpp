@@ -1,10 +1,10 @@
-#include "display/Tween.h"
+#include "app/display/Tween.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "display/Utf8.h"
+#include "app/display/Utf8.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "net/Base64.h"
+#include "app/net/Base64.h"
 
 namespace tessaland {
 

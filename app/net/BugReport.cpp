@@ -1,11 +1,11 @@
-#include "net/BugReport.h"
+#include "app/net/BugReport.h"
 
-#include "display/Screenshot.h"
-#include "net/Base64.h"
-#include "net/HttpClient.h"
-#include "platform/App.h"
-#include "shell/Config.h"
-#include "util/UtilsAPI.h"
+#include "app/display/Screenshot.h"
+#include "app/net/Base64.h"
+#include "app/net/HttpClient.h"
+#include "app/platform/App.h"
+#include "app/shell/Config.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 

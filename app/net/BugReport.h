@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "net/FormEncoding.h"
-#include "shell/CrashReport.h"
+#include "app/net/FormEncoding.h"
+#include "app/shell/CrashReport.h"
 
 namespace tessaland {
 

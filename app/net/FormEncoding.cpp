@@ -1,4 +1,4 @@
-#include "net/FormEncoding.h"
+#include "app/net/FormEncoding.h"
 
 namespace tessaland {
 

@@ -1,12 +1,12 @@
-#include "net/HttpClient.h"
+#include "app/net/HttpClient.h"
 
 #include <curl/curl.h>
 
 #include <map>
 #include <utility>
 
-#include "platform/App.h"
-#include "platform/HookList.h"
+#include "app/platform/App.h"
+#include "app/platform/HookList.h"
 
 namespace tessaland {
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "net/FormEncoding.h"
+#include "app/net/FormEncoding.h"
 
 namespace tessaland {
 

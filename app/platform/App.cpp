@@ -1,4 +1,4 @@
-#include "platform/App.h"
+#include "app/platform/App.h"
 
 #include <SDL_image.h>
 
@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "display/RenderContext.h"
-#include "display/Screenshot.h"
+#include "app/display/RenderContext.h"
+#include "app/display/Screenshot.h"
 
 #ifndef TESSALAND_DEFAULT_ASSETS_DIR
 #define TESSALAND_DEFAULT_ASSETS_DIR "assets"

@@ -22,19 +22,19 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "display/FontLibrary.h"
-#include "display/InputRouter.h"
-#include "display/Renderer.h"
-#include "display/SdlHandles.h"
-#include "display/Stage.h"
-#include "display/TextureCache.h"
-#include "display/Tween.h"
-#include "platform/AppOptions.h"
-#include "platform/Clock.h"
-#include "platform/HookList.h"
-#include "platform/LoopScheduler.h"
-#include "platform/StartupTiming.h"
-#include "util/Random.h"
+#include "app/display/FontLibrary.h"
+#include "app/display/InputRouter.h"
+#include "app/display/Renderer.h"
+#include "app/display/SdlHandles.h"
+#include "app/display/Stage.h"
+#include "app/display/TextureCache.h"
+#include "app/display/Tween.h"
+#include "app/platform/AppOptions.h"
+#include "app/platform/Clock.h"
+#include "app/platform/HookList.h"
+#include "app/platform/LoopScheduler.h"
+#include "app/platform/StartupTiming.h"
+#include "core/util/Random.h"
 
 namespace tessaland {
 

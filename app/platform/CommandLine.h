@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppOptions.h"
+#include "app/platform/AppOptions.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "platform/DisplayCheck.h"
+#include "app/platform/DisplayCheck.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/LoopScheduler.h"
+#include "app/platform/LoopScheduler.h"
 
 #include <algorithm>
 #include <limits>

@@ -9,8 +9,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "platform/Clock.h"
-#include "util/Scheduler.h"
+#include "app/platform/Clock.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland {
 

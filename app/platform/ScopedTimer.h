@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "util/Scheduler.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "platform/Script.h"
+#include "app/platform/Script.h"
 
 #include <SDL.h>
 

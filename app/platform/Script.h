@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "display/Geometry.h"
+#include "app/display/Geometry.h"
 
 namespace tessaland {
 

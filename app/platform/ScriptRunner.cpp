@@ -1,4 +1,4 @@
-#include "platform/ScriptRunner.h"
+#include "app/platform/ScriptRunner.h"
 
 #include <algorithm>
 #include <cmath>

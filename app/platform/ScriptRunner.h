@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/App.h"
-#include "platform/Script.h"
+#include "app/platform/App.h"
+#include "app/platform/Script.h"
 
 namespace tessaland {
 

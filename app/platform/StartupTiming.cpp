@@ -1,4 +1,4 @@
-#include "platform/StartupTiming.h"
+#include "app/platform/StartupTiming.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,13 +1,13 @@
-#include "rules/RulesContent.h"
+#include "app/rules/RulesContent.h"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 
-#include "model/TileCatalogue.h"
-#include "rules/QuadCalc.h"
-#include "rules/RegionCalc.h"
-#include "text/TextUtils.h"
+#include "core/model/TileCatalogue.h"
+#include "core/rules/QuadCalc.h"
+#include "core/rules/RegionCalc.h"
+#include "core/text/TextUtils.h"
 
 namespace tessaland::rules {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Board.h"
+#include "core/model/Board.h"
 
 namespace tessaland::rules {
 

@@ -1,12 +1,12 @@
-#include "rules/RulesContentArt.h"
+#include "app/rules/RulesContentArt.h"
 
 #include <algorithm>
 #include <numbers>
 
-#include "display/Image.h"
-#include "display/Rect.h"
-#include "display/Text.h"
-#include "display/TextureCache.h"
+#include "app/display/Image.h"
+#include "app/display/Rect.h"
+#include "app/display/Text.h"
+#include "app/display/TextureCache.h"
 
 namespace tessaland::rules {
 

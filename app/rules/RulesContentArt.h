@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "display/Color.h"
-#include "display/Node.h"
-#include "rules/RulesContent.h"
+#include "app/display/Color.h"
+#include "app/display/Node.h"
+#include "app/rules/RulesContent.h"
 
 namespace tessaland {
 class TextureCache;

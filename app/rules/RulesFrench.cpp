@@ -1,4 +1,4 @@
-#include "rules/RulesContent.h"
+#include "app/rules/RulesContent.h"
 
 namespace tessaland::rules {
 

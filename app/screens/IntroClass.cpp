@@ -1,7 +1,7 @@
-#include "screens/IntroClass.h"
+#include "app/screens/IntroClass.h"
 
-#include "screens/MenuArt.h"
-#include "shell/Game.h"
+#include "app/screens/MenuArt.h"
+#include "app/shell/Game.h"
 
 namespace tessaland {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/BaseView.h"
+#include "app/shell/BaseView.h"
 
 namespace tessaland {
 

@@ -1,6 +1,6 @@
-#include "screens/MenuArt.h"
+#include "app/screens/MenuArt.h"
 
-#include "display/TextureCache.h"
+#include "app/display/TextureCache.h"
 
 namespace tessaland {
 

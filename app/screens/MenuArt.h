@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "display/Color.h"
-#include "display/Image.h"
-#include "display/Text.h"
-#include "widgets/Button.h"
-#include "widgets/Label.h"
+#include "app/display/Color.h"
+#include "app/display/Image.h"
+#include "app/display/Text.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland {
 

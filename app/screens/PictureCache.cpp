@@ -1,13 +1,13 @@
-#include "screens/PictureCache.h"
+#include "app/screens/PictureCache.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "display/Image.h"
-#include "display/RenderContext.h"
-#include "display/Renderer.h"
-#include "display/Texture.h"
+#include "app/display/Image.h"
+#include "app/display/RenderContext.h"
+#include "app/display/Renderer.h"
+#include "app/display/Texture.h"
 
 namespace tessaland {
 

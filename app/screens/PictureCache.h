@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "display/Color.h"
-#include "display/Node.h"
+#include "app/display/Color.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 

@@ -1,7 +1,7 @@
-#include "screens/PreIntroClass.h"
+#include "app/screens/PreIntroClass.h"
 
-#include "screens/MenuArt.h"
-#include "shell/Game.h"
+#include "app/screens/MenuArt.h"
+#include "app/shell/Game.h"
 
 namespace tessaland {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The splash screen's art: the farm landscape with the game's name.
 
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 

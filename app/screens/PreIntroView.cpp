@@ -1,9 +1,9 @@
-#include "screens/PreIntroView.h"
+#include "app/screens/PreIntroView.h"
 
-#include "platform/App.h"
-#include "screens/IntroView.h"
-#include "screens/PreIntroClass.h"
-#include "screens/TextureCatalogue.h"
+#include "app/platform/App.h"
+#include "app/screens/IntroView.h"
+#include "app/screens/PreIntroClass.h"
+#include "app/screens/TextureCatalogue.h"
 
 namespace tessaland {
 

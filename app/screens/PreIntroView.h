@@ -7,8 +7,8 @@
 // The back key opens the intro screen at once; the textures are still made
 // in time.
 
-#include "platform/HookList.h"
-#include "shell/BaseView.h"
+#include "app/platform/HookList.h"
+#include "app/shell/BaseView.h"
 
 namespace tessaland {
 

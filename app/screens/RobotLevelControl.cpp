@@ -1,11 +1,11 @@
-#include "screens/RobotLevelControl.h"
+#include "app/screens/RobotLevelControl.h"
 
 #include <nlohmann/json.hpp>
 
-#include "display/Rect.h"
-#include "screens/MenuArt.h"
-#include "widgets/Button.h"
-#include "widgets/Label.h"
+#include "app/display/Rect.h"
+#include "app/screens/MenuArt.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland {
 

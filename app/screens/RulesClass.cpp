@@ -1,10 +1,10 @@
-#include "screens/RulesClass.h"
+#include "app/screens/RulesClass.h"
 
-#include "display/Rect.h"
-#include "rules/RulesContentArt.h"
-#include "screens/MenuArt.h"
-#include "shell/Game.h"
-#include "widgets/ScrollContainer.h"
+#include "app/display/Rect.h"
+#include "app/rules/RulesContentArt.h"
+#include "app/screens/MenuArt.h"
+#include "app/shell/Game.h"
+#include "app/widgets/ScrollContainer.h"
 
 namespace tessaland {
 

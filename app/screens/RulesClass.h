@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 

@@ -1,16 +1,16 @@
-#include "screens/RulesView.h"
+#include "app/screens/RulesView.h"
 
-#include "platform/App.h"
-#include "rules/RulesContentArt.h"
-#include "screens/IntroView.h"
-#include "screens/MenuTexts.h"
-#include "screens/PictureCache.h"
-#include "screens/RulesClass.h"
-#include "shell/Game.h"
-#include "text/Texts.h"
-#include "widgets/Button.h"
-#include "widgets/Label.h"
-#include "widgets/ScrollContainer.h"
+#include "app/platform/App.h"
+#include "app/rules/RulesContentArt.h"
+#include "app/screens/IntroView.h"
+#include "app/screens/MenuTexts.h"
+#include "app/screens/PictureCache.h"
+#include "app/screens/RulesClass.h"
+#include "app/shell/Game.h"
+#include "core/text/Texts.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/Label.h"
+#include "app/widgets/ScrollContainer.h"
 
 namespace tessaland {
 

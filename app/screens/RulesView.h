@@ -2,7 +2,7 @@
 // The rules screen: the rules of the current language in a column that a
 // finger drags up and down (the wheel scrolls it on the desktop).
 
-#include "shell/BaseView.h"
+#include "app/shell/BaseView.h"
 
 namespace tessaland {
 

@@ -1,13 +1,13 @@
-#include "screens/SoloClass.h"
+#include "app/screens/SoloClass.h"
 
 #include <stdexcept>
 
-#include "screens/MenuArt.h"
-#include "screens/RobotLevelControl.h"
-#include "server/PlayerRecord.h"
-#include "shell/Game.h"
-#include "widgets/Checkbox.h"
-#include "widgets/TextInput.h"
+#include "app/screens/MenuArt.h"
+#include "app/screens/RobotLevelControl.h"
+#include "core/protocol/PlayerRecord.h"
+#include "app/shell/Game.h"
+#include "app/widgets/Checkbox.h"
+#include "app/widgets/TextInput.h"
 
 namespace tessaland {
 

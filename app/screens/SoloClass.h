@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 

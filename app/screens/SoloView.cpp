@@ -1,20 +1,20 @@
-#include "screens/SoloView.h"
+#include "app/screens/SoloView.h"
 
 #include <algorithm>
 
-#include "platform/App.h"
-#include "screens/IntroView.h"
-#include "screens/MenuTexts.h"
-#include "screens/RobotLevelControl.h"
-#include "screens/SoloClass.h"
-#include "server/SinglePlayerServer.h"
-#include "shell/Game.h"
-#include "shell/SettingsStore.h"
-#include "text/Texts.h"
-#include "widgets/Button.h"
-#include "widgets/Checkbox.h"
-#include "widgets/Label.h"
-#include "widgets/TextInput.h"
+#include "app/platform/App.h"
+#include "app/screens/IntroView.h"
+#include "app/screens/MenuTexts.h"
+#include "app/screens/RobotLevelControl.h"
+#include "app/screens/SoloClass.h"
+#include "core/session/SinglePlayerServer.h"
+#include "app/shell/Game.h"
+#include "app/shell/SettingsStore.h"
+#include "core/text/Texts.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/Checkbox.h"
+#include "app/widgets/Label.h"
+#include "app/widgets/TextInput.h"
 
 namespace tessaland {
 

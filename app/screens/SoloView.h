@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/HookList.h"
-#include "shell/BaseView.h"
+#include "app/platform/HookList.h"
+#include "app/shell/BaseView.h"
 
 namespace tessaland {
 

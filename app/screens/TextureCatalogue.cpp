@@ -1,8 +1,8 @@
-#include "screens/TextureCatalogue.h"
+#include "app/screens/TextureCatalogue.h"
 
 #include <array>
 
-#include "model/TileCatalogue.h"
+#include "core/model/TileCatalogue.h"
 
 namespace tessaland {
 

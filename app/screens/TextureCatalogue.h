@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display/TextureCache.h"
+#include "app/display/TextureCache.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "shell/AdvertisingIdService.h"
+#include "app/shell/AdvertisingIdService.h"
 
 namespace tessaland {
 

@@ -1,11 +1,11 @@
-#include "shell/Alerts.h"
+#include "app/shell/Alerts.h"
 
-#include "display/Image.h"
-#include "display/InputRouter.h"
-#include "display/TextureCache.h"
-#include "widgets/Button.h"
-#include "widgets/Label.h"
-#include "widgets/TextInput.h"
+#include "app/display/Image.h"
+#include "app/display/InputRouter.h"
+#include "app/display/TextureCache.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/Label.h"
+#include "app/widgets/TextInput.h"
 
 namespace tessaland {
 

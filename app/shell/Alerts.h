@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "shell/AndroidADController.h"
+#include "app/shell/AndroidADController.h"
 
 #include <utility>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/IADController.h"
-#include "shell/NativeAdService.h"
+#include "app/shell/IADController.h"
+#include "app/shell/NativeAdService.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "shell/AtomicFile.h"
+#include "app/shell/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -1,13 +1,13 @@
-#include "shell/BaseView.h"
+#include "app/shell/BaseView.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/App.h"
-#include "shell/Game.h"
-#include "shell/MusicChannel.h"
-#include "shell/Tessaland.h"
-#include "widgets/Button.h"
+#include "app/platform/App.h"
+#include "app/shell/Game.h"
+#include "app/shell/MusicChannel.h"
+#include "app/shell/Tessaland.h"
+#include "app/widgets/Button.h"
 
 namespace tessaland {
 

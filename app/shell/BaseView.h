@@ -17,11 +17,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "display/Node.h"
-#include "platform/HookList.h"
-#include "shell/ModelLocator.h"
-#include "shell/MusicChannel.h"
-#include "util/Scheduler.h"
+#include "app/display/Node.h"
+#include "app/platform/HookList.h"
+#include "app/shell/ModelLocator.h"
+#include "app/shell/MusicChannel.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland {
 

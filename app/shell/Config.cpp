@@ -1,13 +1,13 @@
-#include "shell/Config.h"
+#include "app/shell/Config.h"
 
 #include <cstdint>
 #include <iostream>
 #include <limits>
 #include <utility>
 
-#include "model/serialization/RecordError.h"
-#include "model/serialization/RecordReader.h"
-#include "shell/AtomicFile.h"
+#include "core/model/serialization/RecordError.h"
+#include "core/model/serialization/RecordReader.h"
+#include "app/shell/AtomicFile.h"
 
 #ifndef TESSALAND_VERSION_LABEL
 #define TESSALAND_VERSION_LABEL "1.0.0"

@@ -1,4 +1,4 @@
-#include "shell/CrashReport.h"
+#include "app/shell/CrashReport.h"
 
 #include <execinfo.h>
 #include <fcntl.h>
@@ -22,10 +22,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/serialization/RecordReader.h"
-#include "shell/AtomicFile.h"
-#include "shell/DataFolder.h"
-#include "util/UtilsAPI.h"
+#include "core/model/serialization/RecordReader.h"
+#include "app/shell/AtomicFile.h"
+#include "app/shell/DataFolder.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 

@@ -1,10 +1,10 @@
-#include "shell/CredentialStore.h"
+#include "app/shell/CredentialStore.h"
 
 #include <utility>
 
-#include "shell/FileCredentialBackend.h"
-#include "shell/SecretServiceBackend.h"
-#include "shell/SettingsStore.h"
+#include "app/shell/FileCredentialBackend.h"
+#include "app/shell/SecretServiceBackend.h"
+#include "app/shell/SettingsStore.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "shell/DataFolder.h"
+#include "app/shell/DataFolder.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "shell/FileCredentialBackend.h"
+#include "app/shell/FileCredentialBackend.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/serialization/RecordError.h"
-#include "model/serialization/RecordReader.h"
-#include "shell/AtomicFile.h"
-#include "shell/DataFolder.h"
+#include "core/model/serialization/RecordError.h"
+#include "core/model/serialization/RecordReader.h"
+#include "app/shell/AtomicFile.h"
+#include "app/shell/DataFolder.h"
 
 namespace tessaland {
 

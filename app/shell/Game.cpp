@@ -1,14 +1,14 @@
-#include "shell/Game.h"
+#include "app/shell/Game.h"
 
 #include <algorithm>
 
-#include "display/Rect.h"
-#include "display/Stage.h"
-#include "platform/App.h"
-#include "shell/Alerts.h"
-#include "text/Texts.h"
-#include "widgets/Button.h"
-#include "widgets/TextInput.h"
+#include "app/display/Rect.h"
+#include "app/display/Stage.h"
+#include "app/platform/App.h"
+#include "app/shell/Alerts.h"
+#include "core/text/Texts.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/TextInput.h"
 
 namespace tessaland {
 

@@ -15,9 +15,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "display/Node.h"
-#include "platform/HookList.h"
-#include "shell/BaseView.h"
+#include "app/display/Node.h"
+#include "app/platform/HookList.h"
+#include "app/shell/BaseView.h"
 
 namespace tessaland {
 

@@ -1,10 +1,10 @@
-#include "shell/ModelLocator.h"
+#include "app/shell/ModelLocator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "shell/Config.h"
+#include "app/shell/Config.h"
 
 namespace tessaland {
 

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/PlayerVO.h"
-#include "shell/IADController.h"
+#include "core/model/PlayerVO.h"
+#include "app/shell/IADController.h"
 
 namespace tessaland {
 

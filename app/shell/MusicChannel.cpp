@@ -1,8 +1,8 @@
-#include "shell/MusicChannel.h"
+#include "app/shell/MusicChannel.h"
 
 #include <algorithm>
 
-#include "shell/SoundUtils.h"
+#include "app/shell/SoundUtils.h"
 
 namespace tessaland {
 

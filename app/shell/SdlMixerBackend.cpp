@@ -1,4 +1,4 @@
-#include "shell/SdlMixerBackend.h"
+#include "app/shell/SdlMixerBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "shell/AudioBackend.h"
+#include "app/shell/AudioBackend.h"
 
 struct Mix_Chunk;
 struct _Mix_Music;

@@ -1,4 +1,4 @@
-#include "shell/SecretServiceBackend.h"
+#include "app/shell/SecretServiceBackend.h"
 
 #include <dlfcn.h>
 
@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/serialization/RecordError.h"
-#include "model/serialization/RecordReader.h"
+#include "core/model/serialization/RecordError.h"
+#include "core/model/serialization/RecordReader.h"
 
 #if __has_include(<libsecret/secret.h>)
 #include <libsecret/secret.h>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/CredentialBackend.h"
+#include "app/shell/CredentialBackend.h"
 
 namespace tessaland {
 

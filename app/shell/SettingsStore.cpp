@@ -1,4 +1,4 @@
-#include "shell/SettingsStore.h"
+#include "app/shell/SettingsStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include <system_error>
 #include <utility>
 
-#include "model/serialization/RecordReader.h"
-#include "shell/AtomicFile.h"
-#include "shell/DataFolder.h"
-#include "model/serialization/RecordError.h"
+#include "core/model/serialization/RecordReader.h"
+#include "app/shell/AtomicFile.h"
+#include "app/shell/DataFolder.h"
+#include "core/model/serialization/RecordError.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "shell/SoundUtils.h"
+#include "app/shell/SoundUtils.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/AudioBackend.h"
+#include "app/shell/AudioBackend.h"
 
 namespace tessaland {
 

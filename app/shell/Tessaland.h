@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/HookList.h"
-#include "shell/BaseView.h"
-#include "shell/CrashReport.h"
+#include "app/platform/HookList.h"
+#include "app/shell/BaseView.h"
+#include "app/shell/CrashReport.h"
 
 namespace tessaland {
 

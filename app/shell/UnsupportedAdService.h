@@ -2,7 +2,7 @@
 // The advert service of a platform without one (the desktop): it reports
 // itself unsupported, so no advert is ever made or shown.
 
-#include "shell/NativeAdService.h"
+#include "app/shell/NativeAdService.h"
 
 namespace tessaland {
 

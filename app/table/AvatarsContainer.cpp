@@ -1,8 +1,8 @@
-#include "table/AvatarsContainer.h"
+#include "app/table/AvatarsContainer.h"
 
 #include <memory>
 
-#include "table/PlayerView.h"
+#include "app/table/PlayerView.h"
 
 namespace tessaland {
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <vector>
 
-#include "display/Node.h"
-#include "model/PlayerVO.h"
+#include "app/display/Node.h"
+#include "core/model/PlayerVO.h"
 
 namespace tessaland {
 

@@ -1,10 +1,10 @@
-#include "table/Background.h"
+#include "app/table/Background.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 
-#include "display/Image.h"
+#include "app/display/Image.h"
 
 namespace tessaland {
 

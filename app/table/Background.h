@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "display/Node.h"
-#include "display/TextureCache.h"
-#include "model/Tile.h"
-#include "util/Cell.h"
+#include "app/display/Node.h"
+#include "app/display/TextureCache.h"
+#include "core/model/Tile.h"
+#include "core/util/Cell.h"
 
 namespace tessaland {
 

@@ -1,11 +1,11 @@
-#include "table/BagTileItemRenderer.h"
+#include "app/table/BagTileItemRenderer.h"
 
-#include "display/Image.h"
-#include "display/Rect.h"
-#include "platform/App.h"
-#include "table/DrawnTile.h"
-#include "table/TableDialogFrame.h"
-#include "widgets/Label.h"
+#include "app/display/Image.h"
+#include "app/display/Rect.h"
+#include "app/platform/App.h"
+#include "app/table/DrawnTile.h"
+#include "app/table/TableDialogFrame.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland {
 

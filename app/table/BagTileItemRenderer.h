@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 

@@ -1,15 +1,15 @@
-#include "table/BagTiles.h"
+#include "app/table/BagTiles.h"
 
 #include <algorithm>
 #include <charconv>
 #include <string>
 #include <utility>
 
-#include "server/CommandNames.h"
-#include "table/CommandFields.h"
-#include "table/BagTileItemRenderer.h"
-#include "text/Texts.h"
-#include "widgets/ScrollContainer.h"
+#include "core/protocol/CommandNames.h"
+#include "app/table/CommandFields.h"
+#include "app/table/BagTileItemRenderer.h"
+#include "core/text/Texts.h"
+#include "app/widgets/ScrollContainer.h"
 
 namespace tessaland {
 

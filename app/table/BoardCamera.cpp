@@ -1,4 +1,4 @@
-#include "table/BoardCamera.h"
+#include "app/table/BoardCamera.h"
 
 #include <algorithm>
 #include <cmath>

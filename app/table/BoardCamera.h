@@ -11,18 +11,19 @@
 
 #include <memory>
 
-#include "display/Geometry.h"
-#include "display/Node.h"
-#include "display/PanPinchGesture.h"
-#include "display/Tween.h"
-#include "table/BoardFraming.h"
+#include "core/model/Point.h"
+#include "app/display/Geometry.h"
+#include "app/display/Node.h"
+#include "app/display/PanPinchGesture.h"
+#include "app/display/Tween.h"
+#include "app/table/BoardFraming.h"
 
 namespace tessaland {
 
 class BoardCamera {
  public:
-  static constexpr int TILE_SIZE = 512;
-  static constexpr int TILES_PADDING = 10;
+  static constexpr int TILE_SIZE = tessaland::TILE_SIZE;
+  static constexpr int TILES_PADDING = tessaland::TILES_PADDING;
   // Centre-to-centre distance of neighbouring places.
   static constexpr int TILE_STEP = TILE_SIZE + TILES_PADDING;
   static constexpr int HALF_TILE = TILE_SIZE / 2;

@@ -1,4 +1,4 @@
-#include "table/BoardFraming.h"
+#include "app/table/BoardFraming.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,17 +1,17 @@
-#include "table/BugPanel.h"
+#include "app/table/BugPanel.h"
 
 #include <utility>
 
-#include "display/Image.h"
-#include "display/Rect.h"
-#include "display/Utf8.h"
-#include "platform/App.h"
-#include "screens/MenuArt.h"
-#include "shell/Game.h"
-#include "text/Texts.h"
-#include "widgets/Button.h"
-#include "widgets/Label.h"
-#include "widgets/TextInput.h"
+#include "app/display/Image.h"
+#include "app/display/Rect.h"
+#include "app/display/Utf8.h"
+#include "app/platform/App.h"
+#include "app/screens/MenuArt.h"
+#include "app/shell/Game.h"
+#include "core/text/Texts.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/Label.h"
+#include "app/widgets/TextInput.h"
 
 namespace tessaland {
 

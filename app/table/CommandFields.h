@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/serialization/RecordReader.h"
+#include "core/model/serialization/RecordReader.h"
 
 namespace tessaland::commandfield {
 

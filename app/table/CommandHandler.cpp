@@ -1,17 +1,17 @@
-#include "table/CommandHandler.h"
+#include "app/table/CommandHandler.h"
 
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
-#include "server/CommandNames.h"
-#include "table/CommandFields.h"
-#include "shell/Config.h"
-#include "shell/ModelLocator.h"
-#include "table/FollowersList.h"
-#include "table/GameTableView.h"
-#include "table/PlayerView.h"
-#include "util/UtilsAPI.h"
+#include "core/protocol/CommandNames.h"
+#include "app/table/CommandFields.h"
+#include "app/shell/Config.h"
+#include "app/shell/ModelLocator.h"
+#include "app/table/FollowersList.h"
+#include "app/table/GameTableView.h"
+#include "app/table/PlayerView.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "util/Scheduler.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland {
 

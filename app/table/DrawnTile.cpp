@@ -1,10 +1,10 @@
-#include "table/DrawnTile.h"
+#include "app/table/DrawnTile.h"
 
 #include <numbers>
 #include <stdexcept>
 
-#include "table/BoardCamera.h"
-#include "table/PlayerColors.h"
+#include "app/table/BoardCamera.h"
+#include "app/table/PlayerColors.h"
 
 namespace tessaland {
 

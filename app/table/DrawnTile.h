@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "display/Geometry.h"
-#include "display/Image.h"
-#include "display/Node.h"
-#include "display/TextureCache.h"
-#include "display/Tween.h"
-#include "model/Tile.h"
-#include "table/MarkerImage.h"
+#include "core/model/Point.h"
+#include "app/display/Geometry.h"
+#include "app/display/Image.h"
+#include "app/display/Node.h"
+#include "app/display/TextureCache.h"
+#include "app/display/Tween.h"
+#include "core/model/Tile.h"
+#include "app/table/MarkerImage.h"
 
 namespace tessaland {
 
@@ -28,7 +29,7 @@ class DrawnTile {
   static constexpr const char* ROTATE_PICTURE = "rotate";
   static constexpr const char* FRAME_NAME = "frame";
   static constexpr const char* MEEPLE_NAME = "meeple";
-  static constexpr int TILE_SIZE = 512;
+  static constexpr int TILE_SIZE = tessaland::TILE_SIZE;
   static constexpr int HALF_TILE = TILE_SIZE / 2;
   static constexpr double FRAME_FADE_MS = 700;
   // A piece just placed grows after a pause, so the player sees it land first.

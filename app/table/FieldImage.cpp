@@ -1,9 +1,9 @@
-#include "table/FieldImage.h"
+#include "app/table/FieldImage.h"
 
-#include "display/Image.h"
-#include "platform/App.h"
-#include "table/PlayerColors.h"
-#include "widgets/Label.h"
+#include "app/display/Image.h"
+#include "app/platform/App.h"
+#include "app/table/PlayerColors.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland {
 

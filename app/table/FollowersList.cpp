@@ -1,11 +1,11 @@
-#include "table/FollowersList.h"
+#include "app/table/FollowersList.h"
 
 #include <algorithm>
 
-#include "display/Image.h"
-#include "platform/App.h"
-#include "shell/ModelLocator.h"
-#include "table/PlayerColors.h"
+#include "app/display/Image.h"
+#include "app/platform/App.h"
+#include "app/shell/ModelLocator.h"
+#include "app/table/PlayerColors.h"
 
 namespace tessaland {
 

@@ -1,17 +1,17 @@
-#include "table/GameOverPanel.h"
+#include "app/table/GameOverPanel.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 
-#include "display/Image.h"
-#include "platform/App.h"
-#include "server/CommandNames.h"
-#include "table/CommandFields.h"
-#include "shell/SoundUtils.h"
-#include "text/Texts.h"
-#include "widgets/Button.h"
-#include "widgets/Label.h"
+#include "app/display/Image.h"
+#include "app/platform/App.h"
+#include "core/protocol/CommandNames.h"
+#include "app/table/CommandFields.h"
+#include "app/shell/SoundUtils.h"
+#include "core/text/Texts.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland {
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "table/TableDialogFrame.h"
+#include "app/table/TableDialogFrame.h"
 
 namespace tessaland {
 

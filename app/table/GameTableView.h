@@ -18,12 +18,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "display/Geometry.h"
-#include "display/TouchEvent.h"
-#include "model/Board.h"
-#include "model/MarkerPoint.h"
-#include "platform/HookList.h"
-#include "table/MultiplayerGame.h"
+#include "core/model/Point.h"
+#include "app/display/Geometry.h"
+#include "app/display/TouchEvent.h"
+#include "core/model/Board.h"
+#include "core/model/MarkerPoint.h"
+#include "app/platform/HookList.h"
+#include "app/table/MultiplayerGame.h"
 
 namespace tessaland {
 
@@ -51,8 +52,8 @@ class GameTableView : public MultiplayerGame {
  public:
   static constexpr const char* QUALIFIED_NAME = "tessaland::GameTableView";
 
-  static constexpr int TILE_SIZE = 512;
-  static constexpr int TILES_PADDING = 10;
+  static constexpr int TILE_SIZE = tessaland::TILE_SIZE;
+  static constexpr int TILES_PADDING = tessaland::TILES_PADDING;
   static constexpr double ZOOM_OUT_NUM_VERTICAL_TILES = 5;
   static constexpr double ZOOM_IN_NUM_VERTICAL_TILES = 2;
   static constexpr int DRAG_SCROLL_STEP = 5;

@@ -1,11 +1,11 @@
-#include "table/LocalGameSave.h"
+#include "app/table/LocalGameSave.h"
 
 #include <limits>
 #include <system_error>
 #include <utility>
 
-#include "shell/AtomicFile.h"
-#include "shell/SettingsStore.h"
+#include "app/shell/AtomicFile.h"
+#include "app/shell/SettingsStore.h"
 
 namespace tessaland {
 

@@ -1,8 +1,8 @@
-#include "table/MarkerImage.h"
+#include "app/table/MarkerImage.h"
 
 #include <cmath>
 
-#include "table/BoardCamera.h"
+#include "app/table/BoardCamera.h"
 
 namespace tessaland {
 

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "display/Image.h"
-#include "model/MarkerPoint.h"
+#include "app/display/Image.h"
+#include "core/model/MarkerPoint.h"
 
 namespace tessaland {
 

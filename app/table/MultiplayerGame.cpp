@@ -1,21 +1,21 @@
-#include "table/MultiplayerGame.h"
+#include "app/table/MultiplayerGame.h"
 
 #include <exception>
 #include <utility>
 
-#include "platform/App.h"
-#include "screens/IntroView.h"
-#include "screens/SoloView.h"
-#include "server/CommandNames.h"
-#include "server/GameState.h"
-#include "server/LocalRobotSeats.h"
-#include "server/SinglePlayerController.h"
-#include "shell/Game.h"
-#include "shell/SettingsStore.h"
-#include "table/CommandHandler.h"
-#include "table/LocalGameSave.h"
-#include "text/Texts.h"
-#include "util/UtilsAPI.h"
+#include "app/platform/App.h"
+#include "app/screens/IntroView.h"
+#include "app/screens/SoloView.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/GameState.h"
+#include "core/session/LocalRobotSeats.h"
+#include "core/session/SinglePlayerController.h"
+#include "app/shell/Game.h"
+#include "app/shell/SettingsStore.h"
+#include "app/table/CommandHandler.h"
+#include "app/table/LocalGameSave.h"
+#include "core/text/Texts.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 

@@ -13,11 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/PlayerVO.h"
-#include "platform/HookList.h"
-#include "server/SinglePlayerServer.h"
-#include "shell/BaseView.h"
-#include "util/Scheduler.h"
+#include "core/model/PlayerVO.h"
+#include "app/platform/HookList.h"
+#include "core/session/SinglePlayerServer.h"
+#include "app/shell/BaseView.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland {
 

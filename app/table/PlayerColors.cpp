@@ -1,4 +1,4 @@
-#include "table/PlayerColors.h"
+#include "app/table/PlayerColors.h"
 
 #include <algorithm>
 

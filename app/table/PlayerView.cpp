@@ -1,14 +1,14 @@
-#include "table/PlayerView.h"
+#include "app/table/PlayerView.h"
 
 #include <algorithm>
 
-#include "display/Image.h"
-#include "display/Text.h"
-#include "display/Utf8.h"
-#include "platform/App.h"
-#include "shell/SoundUtils.h"
-#include "table/PlayerColors.h"
-#include "widgets/Label.h"
+#include "app/display/Image.h"
+#include "app/display/Text.h"
+#include "app/display/Utf8.h"
+#include "app/platform/App.h"
+#include "app/shell/SoundUtils.h"
+#include "app/table/PlayerColors.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "display/Node.h"
-#include "display/Texture.h"
-#include "model/PlayerVO.h"
-#include "platform/ScopedTimer.h"
+#include "app/display/Node.h"
+#include "app/display/Texture.h"
+#include "core/model/PlayerVO.h"
+#include "app/platform/ScopedTimer.h"
 
 namespace tessaland {
 

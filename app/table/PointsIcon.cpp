@@ -1,10 +1,10 @@
-#include "table/PointsIcon.h"
+#include "app/table/PointsIcon.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "display/Image.h"
-#include "display/Text.h"
+#include "app/display/Image.h"
+#include "app/display/Text.h"
 
 namespace tessaland {
 

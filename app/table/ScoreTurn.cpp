@@ -1,17 +1,17 @@
-#include "table/ScoreTurn.h"
+#include "app/table/ScoreTurn.h"
 
 #include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
 
-#include "display/Rect.h"
-#include "platform/App.h"
-#include "shell/SoundUtils.h"
-#include "table/DrawnTile.h"
-#include "table/GameTableView.h"
-#include "table/PointsIcon.h"
-#include "util/UtilsAPI.h"
+#include "app/display/Rect.h"
+#include "app/platform/App.h"
+#include "app/shell/SoundUtils.h"
+#include "app/table/DrawnTile.h"
+#include "app/table/GameTableView.h"
+#include "app/table/PointsIcon.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 

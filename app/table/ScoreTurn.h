@@ -16,8 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "display/Tween.h"
-#include "rules/ScoreAnimation.h"
+#include "app/display/Tween.h"
+#include "core/rules/ScoreAnimation.h"
 
 namespace tessaland {
 

@@ -1,13 +1,13 @@
-#include "table/SettingsPanel.h"
+#include "app/table/SettingsPanel.h"
 
 #include <utility>
 
-#include "platform/App.h"
-#include "shell/MusicChannel.h"
-#include "shell/SoundUtils.h"
-#include "text/Texts.h"
-#include "widgets/Checkbox.h"
-#include "widgets/Label.h"
+#include "app/platform/App.h"
+#include "app/shell/MusicChannel.h"
+#include "app/shell/SoundUtils.h"
+#include "core/text/Texts.h"
+#include "app/widgets/Checkbox.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland {
 

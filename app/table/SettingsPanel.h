@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "table/TableDialogFrame.h"
+#include "app/table/TableDialogFrame.h"
 
 namespace tessaland {
 

@@ -1,12 +1,12 @@
-#include "table/TableDialogFrame.h"
+#include "app/table/TableDialogFrame.h"
 
 #include <algorithm>
 
-#include "display/Image.h"
-#include "display/Rect.h"
-#include "platform/App.h"
-#include "widgets/Button.h"
-#include "widgets/Label.h"
+#include "app/display/Image.h"
+#include "app/display/Rect.h"
+#include "app/platform/App.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland {
 

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "display/Color.h"
-#include "display/Node.h"
-#include "display/Text.h"
+#include "app/display/Color.h"
+#include "app/display/Node.h"
+#include "app/display/Text.h"
 
 namespace tessaland {
 

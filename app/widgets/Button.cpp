@@ -1,6 +1,6 @@
-#include "widgets/Button.h"
+#include "app/widgets/Button.h"
 
-#include "display/Image.h"
+#include "app/display/Image.h"
 
 namespace tessaland {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "display/Node.h"
-#include "display/TextureCache.h"
-#include "widgets/Label.h"
+#include "app/display/Node.h"
+#include "app/display/TextureCache.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland {
 

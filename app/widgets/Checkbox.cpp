@@ -1,8 +1,8 @@
-#include "widgets/Checkbox.h"
+#include "app/widgets/Checkbox.h"
 
 #include <nlohmann/json.hpp>
 
-#include "display/Image.h"
+#include "app/display/Image.h"
 
 namespace tessaland {
 

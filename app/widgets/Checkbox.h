@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "display/Node.h"
-#include "display/TextureCache.h"
+#include "app/display/Node.h"
+#include "app/display/TextureCache.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "widgets/Label.h"
+#include "app/widgets/Label.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "display/Node.h"
-#include "display/Text.h"
+#include "app/display/Node.h"
+#include "app/display/Text.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "widgets/ScrollContainer.h"
+#include "app/widgets/ScrollContainer.h"
 
 #include <algorithm>
 #include <cmath>

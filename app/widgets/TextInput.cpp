@@ -1,11 +1,11 @@
-#include "widgets/TextInput.h"
+#include "app/widgets/TextInput.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "display/InputRouter.h"
-#include "display/Utf8.h"
+#include "app/display/InputRouter.h"
+#include "app/display/Utf8.h"
 
 namespace tessaland {
 

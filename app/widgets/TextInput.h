@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "display/Color.h"
-#include "display/FocusableNode.h"
-#include "display/Rect.h"
-#include "display/Text.h"
+#include "app/display/Color.h"
+#include "app/display/FocusableNode.h"
+#include "app/display/Rect.h"
+#include "app/display/Text.h"
 
 namespace tessaland {
 

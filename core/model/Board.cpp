@@ -1,4 +1,4 @@
-#include "model/Board.h"
+#include "core/model/Board.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/CellIndex.h"
-#include "model/Tile.h"
+#include "core/model/CellIndex.h"
+#include "core/model/Tile.h"
 
 namespace tessaland {
 

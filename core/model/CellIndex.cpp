@@ -1,4 +1,4 @@
-#include "model/CellIndex.h"
+#include "core/model/CellIndex.h"
 
 namespace tessaland {
 

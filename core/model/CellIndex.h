@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "util/Cell.h"
+#include "core/util/Cell.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "model/Feature.h"
+#include "core/model/Feature.h"
 
 namespace tessaland {
 

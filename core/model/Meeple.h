@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "model/serialization/MeepleRaw.h"
+#include "core/model/serialization/MeepleRaw.h"
 
 namespace tessaland {
 

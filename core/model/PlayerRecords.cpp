@@ -1,9 +1,9 @@
 // JSON form of the two player records.
 
-#include "model/PlayerVO.h"
-#include "model/PlrData.h"
-#include "model/serialization/RecordReader.h"
-#include "protocol/CommandNames.h"
+#include "core/model/PlayerVO.h"
+#include "core/model/PlrData.h"
+#include "core/model/serialization/RecordReader.h"
+#include "core/protocol/CommandNames.h"
 
 namespace tessaland {
 

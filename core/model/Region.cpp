@@ -1,4 +1,4 @@
-#include "model/Region.h"
+#include "core/model/Region.h"
 
 namespace tessaland {
 

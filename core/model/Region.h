@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "model/Feature.h"
+#include "core/model/Feature.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "model/Tile.h"
+#include "core/model/Tile.h"
 
 #include <stdexcept>
 

@@ -9,12 +9,12 @@
 #include <optional>
 #include <vector>
 
-#include "model/Feature.h"
-#include "model/Meeple.h"
-#include "model/Point.h"
-#include "model/TileCatalogue.h"
-#include "model/serialization/TileServerSerialize.h"
-#include "util/Cell.h"
+#include "core/model/Feature.h"
+#include "core/model/Meeple.h"
+#include "core/model/Point.h"
+#include "core/model/TileCatalogue.h"
+#include "core/model/serialization/TileServerSerialize.h"
+#include "core/util/Cell.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "model/TileCatalogue.h"
+#include "core/model/TileCatalogue.h"
 
 namespace tessaland {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "model/Feature.h"
-#include "model/Point.h"
+#include "core/model/Feature.h"
+#include "core/model/Point.h"
 
 namespace tessaland {
 

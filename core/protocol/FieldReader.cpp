@@ -1,4 +1,4 @@
-#include "protocol/FieldReader.h"
+#include "core/protocol/FieldReader.h"
 
 namespace tessaland::protocol {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "model/serialization/RecordReader.h"
+#include "core/model/serialization/RecordReader.h"
 
 namespace tessaland::protocol {
 

@@ -1,4 +1,4 @@
-#include "protocol/FrameSplitter.h"
+#include "core/protocol/FrameSplitter.h"
 
 namespace tessaland::protocol {
 

@@ -1,4 +1,4 @@
-#include "protocol/GameCommands.h"
+#include "core/protocol/GameCommands.h"
 
 namespace tessaland::protocol {
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "model/PlrData.h"
-#include "model/serialization/TileServerSerialize.h"
-#include "model/serialization/Vector2Cmd.h"
-#include "protocol/CommandNames.h"
-#include "protocol/FieldReader.h"
-#include "util/Cell.h"
-#include "rules/ScoreAnimation.h"
-#include "protocol/PlayerRecord.h"
+#include "core/model/PlrData.h"
+#include "core/model/serialization/TileServerSerialize.h"
+#include "core/model/serialization/Vector2Cmd.h"
+#include "core/protocol/CommandNames.h"
+#include "core/protocol/FieldReader.h"
+#include "core/util/Cell.h"
+#include "core/rules/ScoreAnimation.h"
+#include "core/protocol/PlayerRecord.h"
 
 namespace tessaland::protocol {
 

@@ -1,7 +1,7 @@
-#include "protocol/PlayerRecord.h"
+#include "core/protocol/PlayerRecord.h"
 
-#include "model/serialization/RecordReader.h"
-#include "protocol/CommandNames.h"
+#include "core/model/serialization/RecordReader.h"
+#include "core/protocol/CommandNames.h"
 
 namespace tessaland {
 

@@ -1,8 +1,8 @@
-#include "robot/AIHelper.h"
+#include "core/robot/AIHelper.h"
 
 #include <algorithm>
 
-#include "rules/Placement.h"
+#include "core/rules/Placement.h"
 
 namespace tessaland {
 

@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <vector>
 
-#include "model/Tile.h"
-#include "robot/MarkerPointAI.h"
-#include "robot/TileGroupAI.h"
-#include "util/Cell.h"
+#include "core/model/Tile.h"
+#include "core/robot/MarkerPointAI.h"
+#include "core/robot/TileGroupAI.h"
+#include "core/util/Cell.h"
 
 namespace tessaland {
 

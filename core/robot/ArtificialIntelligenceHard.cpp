@@ -1,15 +1,15 @@
-#include "robot/ArtificialIntelligenceHard.h"
+#include "core/robot/ArtificialIntelligenceHard.h"
 
 #include <algorithm>
 
-#include "model/Region.h"
-#include "robot/AIHelper.h"
-#include "robot/RegionGroupsAI.h"
-#include "rules/Placement.h"
-#include "rules/QuadCalc.h"
-#include "rules/RegionCalc.h"
-#include "util/CUtils.h"
-#include "util/UtilsAPI.h"
+#include "core/model/Region.h"
+#include "core/robot/AIHelper.h"
+#include "core/robot/RegionGroupsAI.h"
+#include "core/rules/Placement.h"
+#include "core/rules/QuadCalc.h"
+#include "core/rules/RegionCalc.h"
+#include "core/util/CUtils.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 

@@ -16,14 +16,14 @@
 #include <optional>
 #include <vector>
 
-#include "model/Board.h"
-#include "model/CellIndex.h"
-#include "model/PlrData.h"
-#include "model/Tile.h"
-#include "robot/MarkerPointAI.h"
-#include "robot/ScoreTurnAI.h"
-#include "robot/TileGroupAI.h"
-#include "util/Random.h"
+#include "core/model/Board.h"
+#include "core/model/CellIndex.h"
+#include "core/model/PlrData.h"
+#include "core/model/Tile.h"
+#include "core/robot/MarkerPointAI.h"
+#include "core/robot/ScoreTurnAI.h"
+#include "core/robot/TileGroupAI.h"
+#include "core/util/Random.h"
 
 namespace tessaland {
 

@@ -5,8 +5,8 @@
 
 #include <utility>
 
-#include "model/MarkerPoint.h"
-#include "model/Tile.h"
+#include "core/model/MarkerPoint.h"
+#include "core/model/Tile.h"
 
 namespace tessaland {
 

@@ -1,11 +1,11 @@
-#include "robot/RegionGroupsAI.h"
+#include "core/robot/RegionGroupsAI.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "model/CellIndex.h"
-#include "model/Region.h"
-#include "robot/AIHelper.h"
+#include "core/model/CellIndex.h"
+#include "core/model/Region.h"
+#include "core/robot/AIHelper.h"
 
 namespace tessaland {
 

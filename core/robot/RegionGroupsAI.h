@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "model/Board.h"
-#include "model/Tile.h"
-#include "robot/TileGroupAI.h"
+#include "core/model/Board.h"
+#include "core/model/Tile.h"
+#include "core/robot/TileGroupAI.h"
 
 namespace tessaland {
 

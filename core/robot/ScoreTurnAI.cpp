@@ -1,9 +1,9 @@
-#include "robot/ScoreTurnAI.h"
+#include "core/robot/ScoreTurnAI.h"
 
 #include <algorithm>
 
-#include "model/Region.h"
-#include "rules/QuadCalc.h"
+#include "core/model/Region.h"
+#include "core/rules/QuadCalc.h"
 
 namespace tessaland {
 

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "model/Board.h"
-#include "model/PlrData.h"
-#include "rules/RegionCalc.h"
+#include "core/model/Board.h"
+#include "core/model/PlrData.h"
+#include "core/rules/RegionCalc.h"
 
 namespace tessaland {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "model/Tile.h"
-#include "robot/MeepleStatus.h"
-#include "util/Cell.h"
+#include "core/model/Tile.h"
+#include "core/robot/MeepleStatus.h"
+#include "core/util/Cell.h"
 
 namespace tessaland {
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "model/Region.h"
+#include "core/model/Region.h"
 
 namespace tessaland {
 

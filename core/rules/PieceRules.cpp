@@ -1,12 +1,12 @@
-#include "rules/PieceRules.h"
+#include "core/rules/PieceRules.h"
 
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
 
-#include "rules/FarmEdges.h"
-#include "rules/QuadCalc.h"
-#include "rules/RegionCalc.h"
+#include "core/rules/FarmEdges.h"
+#include "core/rules/QuadCalc.h"
+#include "core/rules/RegionCalc.h"
 
 namespace tessaland {
 

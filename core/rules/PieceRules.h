@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "model/Board.h"
+#include "core/model/Board.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "rules/Placement.h"
+#include "core/rules/Placement.h"
 
 #include <algorithm>
 #include <cstdint>

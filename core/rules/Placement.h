@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "model/Board.h"
-#include "model/MarkerPoint.h"
-#include "model/Tile.h"
+#include "core/model/Board.h"
+#include "core/model/MarkerPoint.h"
+#include "core/model/Tile.h"
 
 namespace tessaland {
 

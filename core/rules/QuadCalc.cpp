@@ -1,9 +1,9 @@
-#include "rules/QuadCalc.h"
+#include "core/rules/QuadCalc.h"
 
 #include <stdexcept>
 
-#include "model/Region.h"
-#include "rules/FarmEdges.h"
+#include "core/model/Region.h"
+#include "core/rules/FarmEdges.h"
 
 namespace tessaland {
 

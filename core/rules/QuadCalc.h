@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Board.h"
-#include "rules/ScratchPool.h"
-#include "rules/RegionCalc.h"
+#include "core/model/Board.h"
+#include "core/rules/ScratchPool.h"
+#include "core/rules/RegionCalc.h"
 
 namespace tessaland {
 

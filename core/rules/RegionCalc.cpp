@@ -1,8 +1,8 @@
-#include "rules/RegionCalc.h"
+#include "core/rules/RegionCalc.h"
 
 #include <stdexcept>
 
-#include "model/Region.h"
+#include "core/model/Region.h"
 
 namespace tessaland {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/Board.h"
-#include "rules/ScratchPool.h"
+#include "core/model/Board.h"
+#include "core/rules/ScratchPool.h"
 
 namespace tessaland {
 

@@ -1,7 +1,7 @@
-#include "rules/ScoreAnimation.h"
+#include "core/rules/ScoreAnimation.h"
 
-#include "model/serialization/RecordReader.h"
-#include "model/serialization/Vector2Cmd.h"
+#include "core/model/serialization/RecordReader.h"
+#include "core/model/serialization/Vector2Cmd.h"
 
 namespace tessaland {
 

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "model/serialization/MeepleRaw.h"
-#include "util/Cell.h"
+#include "core/model/serialization/MeepleRaw.h"
+#include "core/util/Cell.h"
 
 namespace tessaland {
 

@@ -1,10 +1,10 @@
-#include "rules/Scoring.h"
+#include "core/rules/Scoring.h"
 
 #include <algorithm>
 
-#include "model/Region.h"
-#include "rules/QuadCalc.h"
-#include "rules/RegionCalc.h"
+#include "core/model/Region.h"
+#include "core/rules/QuadCalc.h"
+#include "core/rules/RegionCalc.h"
 
 namespace tessaland {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "model/Board.h"
-#include "rules/ScoreAnimation.h"
+#include "core/model/Board.h"
+#include "core/rules/ScoreAnimation.h"
 
 namespace tessaland {
 

@@ -1,17 +1,17 @@
-#include "session/GameSession.h"
+#include "core/session/GameSession.h"
 
 #include <algorithm>
 
-#include "model/Region.h"
-#include "model/TileCatalogue.h"
-#include "model/serialization/RecordReader.h"
-#include "rules/PieceRules.h"
-#include "rules/Placement.h"
-#include "rules/Scoring.h"
-#include "protocol/CommandNames.h"
-#include "protocol/GameCommands.h"
-#include "util/CUtils.h"
-#include "util/UtilsAPI.h"
+#include "core/model/Region.h"
+#include "core/model/TileCatalogue.h"
+#include "core/model/serialization/RecordReader.h"
+#include "core/rules/PieceRules.h"
+#include "core/rules/Placement.h"
+#include "core/rules/Scoring.h"
+#include "core/protocol/CommandNames.h"
+#include "core/protocol/GameCommands.h"
+#include "core/util/CUtils.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 

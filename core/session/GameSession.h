@@ -15,15 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "model/Board.h"
-#include "protocol/ErrorCodes.h"
-#include "rules/ScoreAnimation.h"
-#include "session/Delivery.h"
-#include "session/GameSetup.h"
-#include "session/GameState.h"
-#include "protocol/PlayerRecord.h"
-#include "util/Random.h"
-#include "util/Scheduler.h"
+#include "core/model/Board.h"
+#include "core/protocol/ErrorCodes.h"
+#include "core/rules/ScoreAnimation.h"
+#include "core/session/Delivery.h"
+#include "core/session/GameSetup.h"
+#include "core/session/GameState.h"
+#include "core/protocol/PlayerRecord.h"
+#include "core/util/Random.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland {
 

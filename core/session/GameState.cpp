@@ -1,11 +1,11 @@
-#include "session/GameState.h"
+#include "core/session/GameState.h"
 
 #include <set>
 #include <vector>
 
-#include "model/TileCatalogue.h"
-#include "model/serialization/RecordReader.h"
-#include "protocol/CommandNames.h"
+#include "core/model/TileCatalogue.h"
+#include "core/model/serialization/RecordReader.h"
+#include "core/protocol/CommandNames.h"
 
 namespace tessaland {
 

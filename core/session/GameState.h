@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "model/serialization/RecordError.h"
-#include "model/serialization/TileServerSerialize.h"
-#include "protocol/PlayerRecord.h"
+#include "core/model/serialization/RecordError.h"
+#include "core/model/serialization/TileServerSerialize.h"
+#include "core/protocol/PlayerRecord.h"
 
 namespace tessaland {
 

@@ -1,6 +1,6 @@
-#include "session/LocalDelivery.h"
+#include "core/session/LocalDelivery.h"
 
-#include "session/GameSession.h"
+#include "core/session/GameSession.h"
 
 namespace tessaland {
 

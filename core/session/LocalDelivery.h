@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "session/Delivery.h"
+#include "core/session/Delivery.h"
 
 namespace tessaland {
 

@@ -1,14 +1,14 @@
-#include "session/LocalRobotSeats.h"
+#include "core/session/LocalRobotSeats.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
-#include "robot/ArtificialIntelligenceHard.h"
-#include "protocol/CommandNames.h"
-#include "protocol/GameCommands.h"
-#include "util/CUtils.h"
-#include "util/UtilsAPI.h"
+#include "core/robot/ArtificialIntelligenceHard.h"
+#include "core/protocol/CommandNames.h"
+#include "core/protocol/GameCommands.h"
+#include "core/util/CUtils.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 

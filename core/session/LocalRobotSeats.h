@@ -15,9 +15,9 @@
 #include <optional>
 #include <string>
 
-#include "session/GameSession.h"
-#include "session/LocalDelivery.h"
-#include "util/Scheduler.h"
+#include "core/session/GameSession.h"
+#include "core/session/LocalDelivery.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland {
 

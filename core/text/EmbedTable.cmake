@@ -22,7 +22,7 @@ string(REGEX REPLACE "(${line_pattern})" "\\1\n  " bytes "${bytes}")
 get_filename_component(source_name "${INPUT}" NAME)
 file(WRITE "${OUTPUT}"
 "// Generated from ${source_name} by EmbedTable.cmake. Edit the table, not this file.
-#include \"text/EmbeddedTables.h\"
+#include \"core/text/EmbeddedTables.h\"
 
 namespace tessaland::embedded {
 

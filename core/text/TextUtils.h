@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "util/HashMap.h"
+#include "core/util/HashMap.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "text/Texts.h"
+#include "core/text/Texts.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "text/EmbeddedTables.h"
+#include "core/text/EmbeddedTables.h"
 
 namespace tessaland {
 

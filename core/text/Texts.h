@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "text/TextUtils.h"
+#include "core/text/TextUtils.h"
 
 namespace tessaland {
 

@@ -1,8 +1,8 @@
-#include "util/CUtils.h"
+#include "core/util/CUtils.h"
 
 #include <cstdio>
 
-#include "util/UtilsAPI.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 

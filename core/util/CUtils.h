@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "util/Random.h"
+#include "core/util/Random.h"
 
 namespace tessaland {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "util/Cell.h"
+#include "core/util/Cell.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "util/Scheduler.h"
+#include "core/util/Scheduler.h"
 
 #include <algorithm>
 #include <limits>

@@ -12,13 +12,13 @@
 #include <random>
 #include <string>
 
-#include "display/FontLibrary.h"
-#include "display/InputRouter.h"
-#include "display/Renderer.h"
-#include "display/SdlHandles.h"
-#include "display/Stage.h"
-#include "platform/Clock.h"
-#include "platform/LoopScheduler.h"
+#include "app/display/FontLibrary.h"
+#include "app/display/InputRouter.h"
+#include "app/display/Renderer.h"
+#include "app/display/SdlHandles.h"
+#include "app/display/Stage.h"
+#include "app/platform/Clock.h"
+#include "app/platform/LoopScheduler.h"
 
 namespace tessaland::test {
 

@@ -8,14 +8,14 @@
 #include <thread>
 #include <vector>
 
-#include "NetTestSupport.h"
-#include "display/Rect.h"
-#include "display/SdlHandles.h"
-#include "net/BugReport.h"
-#include "net/HttpClient.h"
-#include "platform/App.h"
-#include "shell/Config.h"
-#include "util/UtilsAPI.h"
+#include "tests/app_net/NetTestSupport.h"
+#include "app/display/Rect.h"
+#include "app/display/SdlHandles.h"
+#include "app/net/BugReport.h"
+#include "app/net/HttpClient.h"
+#include "app/platform/App.h"
+#include "app/shell/Config.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 namespace {

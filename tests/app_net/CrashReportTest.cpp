@@ -22,12 +22,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "NetTestSupport.h"
-#include "net/BugReport.h"
-#include "net/HttpClient.h"
-#include "shell/Config.h"
-#include "shell/CrashReport.h"
-#include "util/UtilsAPI.h"
+#include "tests/app_net/NetTestSupport.h"
+#include "app/net/BugReport.h"
+#include "app/net/HttpClient.h"
+#include "app/shell/Config.h"
+#include "app/shell/CrashReport.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 namespace {

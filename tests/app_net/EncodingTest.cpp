@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "net/Base64.h"
-#include "net/FormEncoding.h"
+#include "app/net/Base64.h"
+#include "app/net/FormEncoding.h"
 
 namespace tessaland {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <thread>
 
-#include "NetTestSupport.h"
-#include "net/HttpClient.h"
-#include "platform/App.h"
+#include "tests/app_net/NetTestSupport.h"
+#include "app/net/HttpClient.h"
+#include "app/platform/App.h"
 
 namespace tessaland {
 namespace {

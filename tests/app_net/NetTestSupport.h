@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/HttpClient.h"
+#include "app/net/HttpClient.h"
 
 namespace tessaland::test {
 

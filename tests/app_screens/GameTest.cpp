@@ -6,12 +6,12 @@
 
 #include <cmath>
 
-#include "ScreensTestSupport.h"
-#include "display/Rect.h"
-#include "display/Stage.h"
-#include "shell/Alerts.h"
-#include "widgets/Button.h"
-#include "widgets/TextInput.h"
+#include "tests/app_screens/ScreensTestSupport.h"
+#include "app/display/Rect.h"
+#include "app/display/Stage.h"
+#include "app/shell/Alerts.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/TextInput.h"
 
 namespace tessaland {
 namespace {

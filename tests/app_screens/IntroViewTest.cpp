@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "ScreensTestSupport.h"
-#include "screens/IntroClass.h"
-#include "screens/RulesView.h"
-#include "shell/Alerts.h"
-#include "widgets/Button.h"
-#include "widgets/Label.h"
+#include "tests/app_screens/ScreensTestSupport.h"
+#include "app/screens/IntroClass.h"
+#include "app/screens/RulesView.h"
+#include "app/shell/Alerts.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland {
 namespace {

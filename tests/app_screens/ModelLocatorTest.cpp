@@ -6,7 +6,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "shell/ModelLocator.h"
+#include "app/shell/ModelLocator.h"
 
 namespace tessaland {
 namespace {

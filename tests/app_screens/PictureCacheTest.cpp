@@ -1,13 +1,13 @@
 // A still column drawn once into strips of pictures shows what the column
 // itself would, across the strips' seams, and holds nothing else.
 
-#include "screens/PictureCache.h"
+#include "app/screens/PictureCache.h"
 
 #include <gtest/gtest.h>
 
-#include "app/AppTestSupport.h"
-#include "display/Rect.h"
-#include "display/RenderContext.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/display/Rect.h"
+#include "app/display/RenderContext.h"
 
 namespace tessaland {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "ScreensTestSupport.h"
-#include "display/TextureCache.h"
-#include "screens/PreIntroView.h"
-#include "screens/TextureCatalogue.h"
+#include "tests/app_screens/ScreensTestSupport.h"
+#include "app/display/TextureCache.h"
+#include "app/screens/PreIntroView.h"
+#include "app/screens/TextureCatalogue.h"
 
 namespace tessaland {
 namespace {

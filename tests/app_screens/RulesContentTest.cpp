@@ -8,10 +8,10 @@
 #include <map>
 #include <set>
 
-#include "display/FontLibrary.h"
-#include "rules/Placement.h"
-#include "rules/RegionCalc.h"
-#include "rules/RulesContent.h"
+#include "app/display/FontLibrary.h"
+#include "core/rules/Placement.h"
+#include "core/rules/RegionCalc.h"
+#include "app/rules/RulesContent.h"
 
 namespace tessaland {
 namespace {

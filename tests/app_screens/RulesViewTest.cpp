@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "ScreensTestSupport.h"
-#include "display/Stage.h"
-#include "rules/RulesContentArt.h"
-#include "screens/RulesClass.h"
-#include "screens/RulesView.h"
-#include "widgets/Label.h"
-#include "widgets/ScrollContainer.h"
+#include "tests/app_screens/ScreensTestSupport.h"
+#include "app/display/Stage.h"
+#include "app/rules/RulesContentArt.h"
+#include "app/screens/RulesClass.h"
+#include "app/screens/RulesView.h"
+#include "app/widgets/Label.h"
+#include "app/widgets/ScrollContainer.h"
 
 namespace tessaland {
 namespace {

@@ -16,21 +16,21 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_shell/FakeAudioBackend.h"
-#include "platform/App.h"
-#include "screens/IntroView.h"
-#include "screens/SoloView.h"
-#include "server/SinglePlayerServer.h"
-#include "shell/AdvertisingIdService.h"
-#include "shell/Config.h"
-#include "shell/Game.h"
-#include "shell/IADController.h"
-#include "shell/ModelLocator.h"
-#include "shell/MusicChannel.h"
-#include "shell/SettingsStore.h"
-#include "shell/SoundUtils.h"
-#include "shell/Tessaland.h"
-#include "text/Texts.h"
+#include "tests/app_shell/FakeAudioBackend.h"
+#include "app/platform/App.h"
+#include "app/screens/IntroView.h"
+#include "app/screens/SoloView.h"
+#include "core/session/SinglePlayerServer.h"
+#include "app/shell/AdvertisingIdService.h"
+#include "app/shell/Config.h"
+#include "app/shell/Game.h"
+#include "app/shell/IADController.h"
+#include "app/shell/ModelLocator.h"
+#include "app/shell/MusicChannel.h"
+#include "app/shell/SettingsStore.h"
+#include "app/shell/SoundUtils.h"
+#include "app/shell/Tessaland.h"
+#include "core/text/Texts.h"
 
 namespace tessaland::test {
 

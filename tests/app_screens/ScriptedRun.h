@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ScreensTestSupport.h"
+#include "tests/app_screens/ScreensTestSupport.h"
 
 namespace tessaland::test {
 

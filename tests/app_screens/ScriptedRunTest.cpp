@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ScriptedRun.h"
+#include "tests/app_screens/ScriptedRun.h"
 
 namespace tessaland {
 namespace {

@@ -16,20 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "app_table/TableRig.h"
-#include "core/text/ScreenKeys.h"
-#include "display/Stage.h"
-#include "rules/RulesContentArt.h"
-#include "screens/IntroView.h"
-#include "shell/Alerts.h"
-#include "shell/Config.h"
-#include "table/BagTiles.h"
-#include "table/BugPanel.h"
-#include "table/GameOverPanel.h"
-#include "table/SettingsPanel.h"
-#include "text/TextUtils.h"
-#include "text/Texts.h"
-#include "widgets/Button.h"
+#include "tests/app_table/TableRig.h"
+#include "tests/core/text/ScreenKeys.h"
+#include "app/display/Stage.h"
+#include "app/rules/RulesContentArt.h"
+#include "app/screens/IntroView.h"
+#include "app/shell/Alerts.h"
+#include "app/shell/Config.h"
+#include "app/table/BagTiles.h"
+#include "app/table/BugPanel.h"
+#include "app/table/GameOverPanel.h"
+#include "app/table/SettingsPanel.h"
+#include "core/text/TextUtils.h"
+#include "core/text/Texts.h"
+#include "app/widgets/Button.h"
 
 namespace tessaland::test {
 namespace {

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "ScreensTestSupport.h"
-#include "screens/RobotLevelControl.h"
-#include "screens/SoloClass.h"
-#include "shell/Alerts.h"
-#include "widgets/Button.h"
-#include "widgets/Checkbox.h"
-#include "widgets/Label.h"
-#include "widgets/TextInput.h"
+#include "tests/app_screens/ScreensTestSupport.h"
+#include "app/screens/RobotLevelControl.h"
+#include "app/screens/SoloClass.h"
+#include "app/shell/Alerts.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/Checkbox.h"
+#include "app/widgets/Label.h"
+#include "app/widgets/TextInput.h"
 
 namespace tessaland {
 namespace {

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "ScreensTestSupport.h"
-#include "app_shell/FileFaults.h"
-#include "shell/Alerts.h"
-#include "shell/CrashReport.h"
-#include "shell/FileCredentialBackend.h"
-#include "widgets/Button.h"
+#include "tests/app_screens/ScreensTestSupport.h"
+#include "tests/app_shell/FileFaults.h"
+#include "app/shell/Alerts.h"
+#include "app/shell/CrashReport.h"
+#include "app/shell/FileCredentialBackend.h"
+#include "app/widgets/Button.h"
 
 namespace tessaland::test {
 namespace {

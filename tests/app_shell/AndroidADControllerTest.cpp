@@ -1,4 +1,4 @@
-#include "shell/AndroidADController.h"
+#include "app/shell/AndroidADController.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/UnsupportedAdService.h"
+#include "app/shell/UnsupportedAdService.h"
 
 namespace tessaland {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/Config.h"
+#include "app/shell/Config.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app_shell/FileFaults.h"
-#include "app_shell/TempFolder.h"
+#include "tests/app_shell/FileFaults.h"
+#include "tests/app_shell/TempFolder.h"
 
 namespace tessaland {
 namespace {

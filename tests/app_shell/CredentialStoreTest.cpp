@@ -1,4 +1,4 @@
-#include "shell/CredentialStore.h"
+#include "app/shell/CredentialStore.h"
 
 #include <dlfcn.h>
 #include <stdlib.h>
@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app_shell/FileFaults.h"
-#include "app_shell/TempFolder.h"
-#include "shell/FileCredentialBackend.h"
-#include "shell/SecretServiceBackend.h"
-#include "shell/SettingsStore.h"
+#include "tests/app_shell/FileFaults.h"
+#include "tests/app_shell/TempFolder.h"
+#include "app/shell/FileCredentialBackend.h"
+#include "app/shell/SecretServiceBackend.h"
+#include "app/shell/SettingsStore.h"
 
 namespace tessaland {
 namespace {

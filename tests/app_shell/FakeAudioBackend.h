@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/AudioBackend.h"
+#include "app/shell/AudioBackend.h"
 
 namespace tessaland::testing {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app_shell/FileFaults.h"
-#include "app_shell/TempFolder.h"
-#include "shell/AtomicFile.h"
-#include "shell/DataFolder.h"
+#include "tests/app_shell/FileFaults.h"
+#include "tests/app_shell/TempFolder.h"
+#include "app/shell/AtomicFile.h"
+#include "app/shell/DataFolder.h"
 
 namespace tessaland {
 namespace {

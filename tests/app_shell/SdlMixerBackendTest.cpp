@@ -1,4 +1,4 @@
-#include "shell/SdlMixerBackend.h"
+#include "app/shell/SdlMixerBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "app_shell/TempFolder.h"
-#include "shell/SoundUtils.h"
+#include "tests/app_shell/TempFolder.h"
+#include "app/shell/SoundUtils.h"
 
 namespace tessaland {
 namespace {

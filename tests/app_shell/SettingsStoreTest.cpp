@@ -1,4 +1,4 @@
-#include "shell/SettingsStore.h"
+#include "app/shell/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app_shell/FileFaults.h"
-#include "app_shell/TempFolder.h"
+#include "tests/app_shell/FileFaults.h"
+#include "tests/app_shell/TempFolder.h"
 
 namespace tessaland {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/SoundUtils.h"
+#include "app/shell/SoundUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app_shell/FakeAudioBackend.h"
-#include "shell/MusicChannel.h"
+#include "tests/app_shell/FakeAudioBackend.h"
+#include "app/shell/MusicChannel.h"
 
 namespace tessaland {
 namespace {

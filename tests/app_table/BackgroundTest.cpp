@@ -1,4 +1,4 @@
-#include "table/Background.h"
+#include "app/table/Background.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "TableTestSupport.h"
-#include "display/Image.h"
+#include "tests/app_table/TableTestSupport.h"
+#include "app/display/Image.h"
 
 namespace tessaland {
 namespace {

@@ -1,11 +1,11 @@
-#include "table/BoardCamera.h"
+#include "app/table/BoardCamera.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "display/Rect.h"
+#include "app/display/Rect.h"
 
 namespace tessaland {
 namespace {

@@ -1,11 +1,11 @@
-#include "table/BoardFraming.h"
+#include "app/table/BoardFraming.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "table/BoardCamera.h"
+#include "app/table/BoardCamera.h"
 
 namespace tessaland {
 namespace {

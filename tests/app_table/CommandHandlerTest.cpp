@@ -4,14 +4,14 @@
 
 #include <stdexcept>
 
-#include "app_table/TableRig.h"
-#include "server/CommandNames.h"
-#include "table/BagTileItemRenderer.h"
-#include "table/BagTiles.h"
-#include "table/GameOverPanel.h"
-#include "table/PlayerView.h"
-#include "widgets/Label.h"
-#include "util/UtilsAPI.h"
+#include "tests/app_table/TableRig.h"
+#include "core/protocol/CommandNames.h"
+#include "app/table/BagTileItemRenderer.h"
+#include "app/table/BagTiles.h"
+#include "app/table/GameOverPanel.h"
+#include "app/table/PlayerView.h"
+#include "app/widgets/Label.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland::test {
 namespace {

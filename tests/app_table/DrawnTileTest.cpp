@@ -1,4 +1,4 @@
-#include "table/DrawnTile.h"
+#include "app/table/DrawnTile.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "TableTestSupport.h"
-#include "model/Region.h"
+#include "tests/app_table/TableTestSupport.h"
+#include "core/model/Region.h"
 
 namespace tessaland {
 namespace {

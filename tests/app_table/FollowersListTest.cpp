@@ -1,15 +1,15 @@
-#include "table/FollowersList.h"
+#include "app/table/FollowersList.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "TableTestSupport.h"
-#include "display/Image.h"
-#include "shell/ModelLocator.h"
-#include "table/FieldImage.h"
-#include "widgets/Label.h"
+#include "tests/app_table/TableTestSupport.h"
+#include "app/display/Image.h"
+#include "app/shell/ModelLocator.h"
+#include "app/table/FieldImage.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland {
 namespace {

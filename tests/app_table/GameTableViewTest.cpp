@@ -4,15 +4,15 @@
 
 #include <algorithm>
 
-#include "app_table/TableRig.h"
-#include "rules/Placement.h"
-#include "server/CommandNames.h"
-#include "table/AvatarsContainer.h"
-#include "display/Rect.h"
-#include "table/FollowersList.h"
-#include "table/GameOverPanel.h"
-#include "table/PlayerView.h"
-#include "util/UtilsAPI.h"
+#include "tests/app_table/TableRig.h"
+#include "core/rules/Placement.h"
+#include "core/protocol/CommandNames.h"
+#include "app/table/AvatarsContainer.h"
+#include "app/display/Rect.h"
+#include "app/table/FollowersList.h"
+#include "app/table/GameOverPanel.h"
+#include "app/table/PlayerView.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "table/PlayerView.h"
+#include "app/table/PlayerView.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TableTestSupport.h"
-#include "app_shell/FakeAudioBackend.h"
-#include "display/Image.h"
-#include "shell/SoundUtils.h"
-#include "table/AvatarsContainer.h"
+#include "tests/app_table/TableTestSupport.h"
+#include "tests/app_shell/FakeAudioBackend.h"
+#include "app/display/Image.h"
+#include "app/shell/SoundUtils.h"
+#include "app/table/AvatarsContainer.h"
 
 namespace tessaland {
 namespace {

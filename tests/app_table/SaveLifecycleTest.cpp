@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app_table/TableRig.h"
-#include "screens/SoloClass.h"
-#include "server/GameState.h"
-#include "text/Texts.h"
-#include "util/UtilsAPI.h"
-#include "widgets/TextInput.h"
+#include "tests/app_table/TableRig.h"
+#include "app/screens/SoloClass.h"
+#include "core/session/GameState.h"
+#include "core/text/Texts.h"
+#include "core/util/UtilsAPI.h"
+#include "app/widgets/TextInput.h"
 
 namespace tessaland::test {
 namespace {

@@ -11,14 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_table/TableRig.h"
-#include "app_table/TableTestSupport.h"
-#include "display/Rect.h"
-#include "display/Text.h"
-#include "model/serialization/TileServerSerialize.h"
-#include "rules/ScoreAnimation.h"
-#include "table/PointsIcon.h"
-#include "table/ScoreTurn.h"
+#include "tests/app_table/TableRig.h"
+#include "tests/app_table/TableTestSupport.h"
+#include "app/display/Rect.h"
+#include "app/display/Text.h"
+#include "core/model/serialization/TileServerSerialize.h"
+#include "core/rules/ScoreAnimation.h"
+#include "app/table/PointsIcon.h"
+#include "app/table/ScoreTurn.h"
 
 namespace tessaland::test {
 namespace {

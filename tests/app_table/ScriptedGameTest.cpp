@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_screens/ScriptedRun.h"
+#include "tests/app_screens/ScriptedRun.h"
 
 namespace tessaland::test {
 namespace {

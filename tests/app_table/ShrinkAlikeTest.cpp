@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "app_screens/ScreensTestSupport.h"
-#include "screens/MenuTexts.h"
-#include "screens/RobotLevelControl.h"
-#include "table/SettingsPanel.h"
-#include "text/Texts.h"
-#include "widgets/Checkbox.h"
-#include "widgets/Label.h"
+#include "tests/app_screens/ScreensTestSupport.h"
+#include "app/screens/MenuTexts.h"
+#include "app/screens/RobotLevelControl.h"
+#include "app/table/SettingsPanel.h"
+#include "core/text/Texts.h"
+#include "app/widgets/Checkbox.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland::test {
 namespace {

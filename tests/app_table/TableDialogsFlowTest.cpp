@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "app_net/NetTestSupport.h"
-#include "app_table/TableRig.h"
-#include "net/HttpClient.h"
-#include "shell/Config.h"
-#include "widgets/TextInput.h"
-#include "shell/MusicChannel.h"
-#include "shell/SoundUtils.h"
-#include "table/AvatarsContainer.h"
-#include "table/BagTileItemRenderer.h"
-#include "table/BagTiles.h"
-#include "table/BugPanel.h"
-#include "table/GameOverPanel.h"
-#include "table/SettingsPanel.h"
-#include "widgets/Checkbox.h"
-#include "widgets/Label.h"
+#include "tests/app_net/NetTestSupport.h"
+#include "tests/app_table/TableRig.h"
+#include "app/net/HttpClient.h"
+#include "app/shell/Config.h"
+#include "app/widgets/TextInput.h"
+#include "app/shell/MusicChannel.h"
+#include "app/shell/SoundUtils.h"
+#include "app/table/AvatarsContainer.h"
+#include "app/table/BagTileItemRenderer.h"
+#include "app/table/BagTiles.h"
+#include "app/table/BugPanel.h"
+#include "app/table/GameOverPanel.h"
+#include "app/table/SettingsPanel.h"
+#include "app/widgets/Checkbox.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland::test {
 namespace {

@@ -10,22 +10,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_screens/ScreensTestSupport.h"
-#include "display/Image.h"
-#include "shell/BaseView.h"
-#include "shell/MusicChannel.h"
-#include "shell/SoundUtils.h"
-#include "table/BagTileItemRenderer.h"
-#include "table/BagTiles.h"
-#include "table/BugPanel.h"
-#include "table/GameOverPanel.h"
-#include "table/SettingsPanel.h"
-#include "table/TableDialogFrame.h"
-#include "widgets/Button.h"
-#include "widgets/Checkbox.h"
-#include "widgets/Label.h"
-#include "widgets/ScrollContainer.h"
-#include "widgets/TextInput.h"
+#include "tests/app_screens/ScreensTestSupport.h"
+#include "app/display/Image.h"
+#include "app/shell/BaseView.h"
+#include "app/shell/MusicChannel.h"
+#include "app/shell/SoundUtils.h"
+#include "app/table/BagTileItemRenderer.h"
+#include "app/table/BagTiles.h"
+#include "app/table/BugPanel.h"
+#include "app/table/GameOverPanel.h"
+#include "app/table/SettingsPanel.h"
+#include "app/table/TableDialogFrame.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/Checkbox.h"
+#include "app/widgets/Label.h"
+#include "app/widgets/ScrollContainer.h"
+#include "app/widgets/TextInput.h"
 
 namespace tessaland::test {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app_table/TableRig.h"
-#include "server/CommandNames.h"
-#include "table/BagTiles.h"
-#include "table/BugPanel.h"
-#include "table/GameOverPanel.h"
-#include "table/SettingsPanel.h"
-#include "widgets/TextInput.h"
+#include "tests/app_table/TableRig.h"
+#include "core/protocol/CommandNames.h"
+#include "app/table/BagTiles.h"
+#include "app/table/BugPanel.h"
+#include "app/table/GameOverPanel.h"
+#include "app/table/SettingsPanel.h"
+#include "app/widgets/TextInput.h"
 
 namespace tessaland::test {
 namespace {

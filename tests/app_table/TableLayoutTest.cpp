@@ -13,17 +13,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_table/TableRig.h"
-#include "display/Rect.h"
-#include "display/Stage.h"
-#include "table/AvatarsContainer.h"
-#include "table/Background.h"
-#include "table/BagTiles.h"
-#include "table/BugPanel.h"
-#include "table/FollowersList.h"
-#include "table/GameOverPanel.h"
-#include "table/SettingsPanel.h"
-#include "widgets/Label.h"
+#include "tests/app_table/TableRig.h"
+#include "app/display/Rect.h"
+#include "app/display/Stage.h"
+#include "app/table/AvatarsContainer.h"
+#include "app/table/Background.h"
+#include "app/table/BagTiles.h"
+#include "app/table/BugPanel.h"
+#include "app/table/FollowersList.h"
+#include "app/table/GameOverPanel.h"
+#include "app/table/SettingsPanel.h"
+#include "app/widgets/Label.h"
 
 namespace tessaland::test {
 namespace {

@@ -9,16 +9,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app_screens/ScreensTestSupport.h"
-#include "screens/SoloView.h"
-#include "server/SinglePlayerController.h"
-#include "shell/Alerts.h"
-#include "table/BoardCamera.h"
-#include "table/CommandHandler.h"
-#include "table/DrawnTile.h"
-#include "table/GameTableView.h"
-#include "table/MarkerImage.h"
-#include "widgets/Button.h"
+#include "tests/app_screens/ScreensTestSupport.h"
+#include "app/screens/SoloView.h"
+#include "core/session/SinglePlayerController.h"
+#include "app/shell/Alerts.h"
+#include "app/table/BoardCamera.h"
+#include "app/table/CommandHandler.h"
+#include "app/table/DrawnTile.h"
+#include "app/table/GameTableView.h"
+#include "app/table/MarkerImage.h"
+#include "app/widgets/Button.h"
 
 namespace tessaland::test {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "app_screens/ScreensTestSupport.h"
-#include "platform/App.h"
+#include "tests/app_screens/ScreensTestSupport.h"
+#include "app/platform/App.h"
 
 namespace tessaland::test {
 

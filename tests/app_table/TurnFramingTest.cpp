@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app_table/TableRig.h"
-#include "server/CommandNames.h"
-#include "table/AvatarsContainer.h"
-#include "table/FollowersList.h"
+#include "tests/app_table/TableRig.h"
+#include "core/protocol/CommandNames.h"
+#include "app/table/AvatarsContainer.h"
+#include "app/table/FollowersList.h"
 
 namespace tessaland::test {
 namespace {

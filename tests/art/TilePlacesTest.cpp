@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "FeatureMap.h"
-#include "TileLayout.h"
-#include "TilePainter.h"
-#include "model/Tile.h"
+#include "art/FeatureMap.h"
+#include "art/TileLayout.h"
+#include "art/TilePainter.h"
+#include "core/model/Tile.h"
 
 namespace tessaland::art {
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "Dsp.h"
-#include "Instruments.h"
+#include "sound/Dsp.h"
+#include "sound/Instruments.h"
 
 namespace tessaland::sound {
 namespace {

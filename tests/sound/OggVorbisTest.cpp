@@ -9,8 +9,8 @@
 #include <iterator>
 #include <string>
 
-#include "Dsp.h"
-#include "OggVorbis.h"
+#include "sound/Dsp.h"
+#include "sound/OggVorbis.h"
 
 namespace tessaland::sound {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "Score.h"
+#include "sound/Score.h"
 
 namespace tessaland::sound {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "SoundTestSupport.h"
+#include "tests/sound/SoundTestSupport.h"
 
 namespace tessaland::sound::testing {
 namespace {

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Dsp.h"
-#include "OggVorbis.h"
-#include "SoundCatalogue.h"
+#include "sound/Dsp.h"
+#include "sound/OggVorbis.h"
+#include "sound/SoundCatalogue.h"
 
 namespace tessaland::sound::testing {
 

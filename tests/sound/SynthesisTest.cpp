@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SoundTestSupport.h"
+#include "tests/sound/SoundTestSupport.h"
 
 namespace tessaland::sound::testing {
 namespace {

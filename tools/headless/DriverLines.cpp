@@ -1,9 +1,9 @@
-#include "DriverLines.h"
+#include "tools/headless/DriverLines.h"
 
-#include "model/serialization/RecordError.h"
-#include "server/PlayerRecord.h"
-#include "server/SinglePlayerServer.h"
-#include "text/Texts.h"
+#include "core/model/serialization/RecordError.h"
+#include "core/protocol/PlayerRecord.h"
+#include "core/session/SinglePlayerServer.h"
+#include "core/text/Texts.h"
 
 namespace tessaland::headless {
 

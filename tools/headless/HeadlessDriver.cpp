@@ -1,13 +1,13 @@
-#include "HeadlessDriver.h"
+#include "tools/headless/HeadlessDriver.h"
 
 #include <array>
 
-#include "model/serialization/RecordReader.h"
-#include "DriverLines.h"
-#include "RobotQuery.h"
-#include "SelfPlay.h"
-#include "protocol/CommandNames.h"
-#include "server/LocalRobotSeats.h"
+#include "core/model/serialization/RecordReader.h"
+#include "tools/headless/DriverLines.h"
+#include "tools/headless/RobotQuery.h"
+#include "tools/headless/SelfPlay.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/LocalRobotSeats.h"
 
 namespace tessaland {
 

@@ -16,9 +16,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "server/SinglePlayerController.h"
-#include "util/Random.h"
-#include "util/Scheduler.h"
+#include "core/session/SinglePlayerController.h"
+#include "core/util/Random.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland {
 

@@ -1,11 +1,11 @@
-#include "RobotQuery.h"
+#include "tools/headless/RobotQuery.h"
 
-#include "model/Tile.h"
-#include "model/serialization/RecordReader.h"
-#include "robot/ArtificialIntelligenceHard.h"
-#include "protocol/CommandNames.h"
-#include "protocol/GameCommands.h"
-#include "util/Random.h"
+#include "core/model/Tile.h"
+#include "core/model/serialization/RecordReader.h"
+#include "core/robot/ArtificialIntelligenceHard.h"
+#include "core/protocol/CommandNames.h"
+#include "core/protocol/GameCommands.h"
+#include "core/util/Random.h"
 
 namespace tessaland {
 

@@ -1,15 +1,15 @@
-#include "SelfPlay.h"
+#include "tools/headless/SelfPlay.h"
 
 #include <algorithm>
 #include <cmath>
 #include <ctime>
 
-#include "DriverLines.h"
-#include "model/serialization/RecordReader.h"
-#include "server/LocalRobotSeats.h"
-#include "server/SinglePlayerController.h"
-#include "util/Random.h"
-#include "util/Scheduler.h"
+#include "tools/headless/DriverLines.h"
+#include "core/model/serialization/RecordReader.h"
+#include "core/session/LocalRobotSeats.h"
+#include "core/session/SinglePlayerController.h"
+#include "core/util/Random.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland {
 

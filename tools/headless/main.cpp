@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "HeadlessDriver.h"
+#include "tools/headless/HeadlessDriver.h"
 
 int main() {
   std::ios::sync_with_stdio(false);

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/serialization/PosCmd.h"
+#include "core/model/serialization/PosCmd.h"
 
 namespace tessaland {
 

@@ -1,4 +1,4 @@
-#include "model/serialization/RecordReader.h"
+#include "core/model/serialization/RecordReader.h"
 
 #include <cmath>
 #include <limits>

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "model/serialization/RecordError.h"
+#include "core/model/serialization/RecordError.h"
 
 namespace tessaland::record {
 

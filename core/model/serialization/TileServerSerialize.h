@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "model/serialization/MeepleRaw.h"
-#include "model/serialization/Vector2Cmd.h"
+#include "core/model/serialization/MeepleRaw.h"
+#include "core/model/serialization/Vector2Cmd.h"
 
 namespace tessaland {
 

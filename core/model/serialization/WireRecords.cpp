@@ -1,14 +1,14 @@
 // JSON form of the four wire records. Reading is strict: a record that could
 // not have come from the game is refused with a RecordError naming the field.
 
-#include "model/TileCatalogue.h"
-#include "util/Cell.h"
-#include "model/serialization/MeepleRaw.h"
-#include "model/serialization/PosCmd.h"
-#include "model/serialization/RecordReader.h"
-#include "model/serialization/TileServerSerialize.h"
-#include "model/serialization/Vector2Cmd.h"
-#include "protocol/CommandNames.h"
+#include "core/model/TileCatalogue.h"
+#include "core/util/Cell.h"
+#include "core/model/serialization/MeepleRaw.h"
+#include "core/model/serialization/PosCmd.h"
+#include "core/model/serialization/RecordReader.h"
+#include "core/model/serialization/TileServerSerialize.h"
+#include "core/model/serialization/Vector2Cmd.h"
+#include "core/protocol/CommandNames.h"
 
 namespace tessaland {
 

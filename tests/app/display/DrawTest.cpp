@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
-#include "display/Image.h"
-#include "display/Rect.h"
-#include "display/RenderContext.h"
-#include "display/Screenshot.h"
-#include "display/Stage.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/display/Image.h"
+#include "app/display/Rect.h"
+#include "app/display/RenderContext.h"
+#include "app/display/Screenshot.h"
+#include "app/display/Stage.h"
 
 namespace tessaland {
 namespace {

@@ -1,12 +1,12 @@
-#include "display/InputRouter.h"
+#include "app/display/InputRouter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "AppTestSupport.h"
-#include "display/Rect.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/display/Rect.h"
 
 namespace tessaland {
 namespace {

@@ -1,4 +1,4 @@
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "display/Rect.h"
-#include "display/Stage.h"
+#include "app/display/Rect.h"
+#include "app/display/Stage.h"
 
 namespace tessaland {
 namespace {

@@ -1,4 +1,4 @@
-#include "display/PanPinchGesture.h"
+#include "app/display/PanPinchGesture.h"
 
 #include <gtest/gtest.h>
 

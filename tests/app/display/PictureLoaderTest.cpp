@@ -1,14 +1,14 @@
 // Reading pictures ahead on helper threads: every queued picture comes back
 // once, in the format its texture takes, with or without mip levels.
 
-#include "display/PictureLoader.h"
+#include "app/display/PictureLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <set>
 
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace tessaland {
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "AppTestSupport.h"
-#include "display/Image.h"
-#include "display/Rect.h"
-#include "display/RenderContext.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/display/Image.h"
+#include "app/display/Rect.h"
+#include "app/display/RenderContext.h"
 
 namespace tessaland {
 namespace {

@@ -1,11 +1,11 @@
-#include "display/Text.h"
+#include "app/display/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "AppTestSupport.h"
-#include "display/RenderContext.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/display/RenderContext.h"
 
 namespace tessaland {
 namespace {

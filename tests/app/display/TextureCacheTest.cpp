@@ -1,4 +1,4 @@
-#include "display/TextureCache.h"
+#include "app/display/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "AppTestSupport.h"
-#include "display/Mipmaps.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/display/Mipmaps.h"
 
 namespace tessaland {
 namespace {

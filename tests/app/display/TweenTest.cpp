@@ -1,4 +1,4 @@
-#include "display/Tween.h"
+#include "app/display/Tween.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/Node.h"
+#include "app/display/Node.h"
 
 namespace tessaland {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "display/Node.h"
-#include "platform/App.h"
+#include "app/display/Node.h"
+#include "app/platform/App.h"
 
 namespace tessaland {
 namespace {

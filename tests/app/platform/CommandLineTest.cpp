@@ -1,4 +1,4 @@
-#include "platform/CommandLine.h"
+#include "app/platform/CommandLine.h"
 
 #include <gtest/gtest.h>
 

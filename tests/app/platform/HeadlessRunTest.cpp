@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace tessaland {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/HookList.h"
+#include "app/platform/HookList.h"
 
 #include <gtest/gtest.h>
 

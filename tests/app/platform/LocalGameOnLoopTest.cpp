@@ -12,12 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/LoopScheduler.h"
-#include "robot/ArtificialIntelligenceHard.h"
-#include "server/CommandNames.h"
-#include "server/LocalRobotSeats.h"
-#include "server/SinglePlayerController.h"
-#include "util/Random.h"
+#include "app/platform/LoopScheduler.h"
+#include "core/robot/ArtificialIntelligenceHard.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/LocalRobotSeats.h"
+#include "core/session/SinglePlayerController.h"
+#include "core/util/Random.h"
 
 namespace tessaland {
 namespace {

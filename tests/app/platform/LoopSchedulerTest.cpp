@@ -1,5 +1,5 @@
-#include "platform/LoopScheduler.h"
-#include "platform/ScopedTimer.h"
+#include "app/platform/LoopScheduler.h"
+#include "app/platform/ScopedTimer.h"
 
 #include <gtest/gtest.h>
 

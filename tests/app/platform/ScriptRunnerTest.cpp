@@ -1,4 +1,4 @@
-#include "platform/ScriptRunner.h"
+#include "app/platform/ScriptRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "AppTestSupport.h"
-#include "display/Rect.h"
-#include "widgets/Button.h"
-#include "widgets/TextInput.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/display/Rect.h"
+#include "app/widgets/Button.h"
+#include "app/widgets/TextInput.h"
 
 namespace tessaland {
 namespace {

@@ -1,7 +1,7 @@
 // The start-up milestones: printed once each, on the real clock counted
 // from the process's start, and nothing at all unless asked for.
 
-#include "platform/StartupTiming.h"
+#include "app/platform/StartupTiming.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "widgets/Button.h"
+#include "app/widgets/Button.h"
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
-#include "display/Rect.h"
-#include "widgets/Checkbox.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/display/Rect.h"
+#include "app/widgets/Checkbox.h"
 
 namespace tessaland {
 namespace {

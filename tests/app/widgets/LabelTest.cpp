@@ -1,8 +1,8 @@
-#include "widgets/Label.h"
+#include "app/widgets/Label.h"
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace tessaland {
 namespace {

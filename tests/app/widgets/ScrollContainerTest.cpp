@@ -1,10 +1,10 @@
-#include "widgets/ScrollContainer.h"
+#include "app/widgets/ScrollContainer.h"
 
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
-#include "display/Rect.h"
-#include "widgets/Button.h"
+#include "tests/app/AppTestSupport.h"
+#include "app/display/Rect.h"
+#include "app/widgets/Button.h"
 
 namespace tessaland {
 namespace {

@@ -1,10 +1,10 @@
-#include "widgets/TextInput.h"
+#include "app/widgets/TextInput.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "AppTestSupport.h"
+#include "tests/app/AppTestSupport.h"
 
 namespace tessaland {
 namespace {

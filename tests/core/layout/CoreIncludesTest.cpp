@@ -1,7 +1,8 @@
 // The core stands alone: the app, the tools and the online server build on
-// it, never the other way round. Every quoted include of a file under core/
-// must name a file of core/ itself, and the only library header it may take
-// in angle brackets is the JSON one.
+// it, never the other way round. Includes are written from the source root,
+// so every quoted include of a file under core/ must name an existing file
+// under core/, and the only library header it may take in angle brackets is
+// the JSON one.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path CORE = fs::path(TESSALAND_SOURCE_DIR) / "core";
+const fs::path ROOT = fs::path(TESSALAND_SOURCE_DIR);
+const fs::path CORE = ROOT / "core";
 
 struct Include {
   fs::path file;
@@ -37,15 +39,6 @@ std::vector<Include> includesOf(const fs::path& file) {
   return found;
 }
 
-// Names the top-level folders of the other deliverables by their include
-// prefix, so a wrong include reads as what it is.
-bool namesOtherDeliverable(const std::string& name) {
-  for (const char* prefix : {"app/", "tools/", "../"}) {
-    if (name.rfind(prefix, 0) == 0) return true;
-  }
-  return false;
-}
-
 std::string why(const Include& inc) {
   return fs::relative(inc.file, CORE.parent_path()).string() + ":" + std::to_string(inc.line) + " includes " +
          (inc.quoted ? "\"" + inc.name + "\"" : "<" + inc.name + ">");
@@ -59,10 +52,9 @@ TEST(CoreIncludes, NameOnlyCoreFilesTheStandardLibraryAndJson) {
     for (const auto& inc : includesOf(e.path())) {
       ++checked;
       if (inc.quoted) {
-        // "server/X.h" is core/server/X.h; a header of the online server's
-        // folder would not be found under core/ and fails here.
-        const bool inCore = fs::exists(CORE / inc.name) || fs::exists(e.path().parent_path() / inc.name);
-        EXPECT_TRUE(inCore && !namesOtherDeliverable(inc.name)) << why(inc);
+        const bool inCore = inc.name.rfind("core/", 0) == 0 && inc.name.find("..") == std::string::npos &&
+                            fs::exists(ROOT / inc.name);
+        EXPECT_TRUE(inCore) << why(inc);
       } else {
         const bool standard = inc.name.find('/') == std::string::npos && inc.name.find('.') == std::string::npos;
         EXPECT_TRUE(standard || inc.name == "nlohmann/json.hpp") << why(inc);

@@ -1,4 +1,4 @@
-#include "model/Board.h"
+#include "core/model/Board.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ModelPrinters.h"
+#include "tests/core/model/ModelPrinters.h"
 
 namespace tessaland {
 namespace {

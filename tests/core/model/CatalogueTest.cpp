@@ -1,4 +1,4 @@
-#include "model/TileCatalogue.h"
+#include "core/model/TileCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/Region.h"
-#include "ModelPrinters.h"
+#include "core/model/Region.h"
+#include "tests/core/model/ModelPrinters.h"
 
 namespace tessaland {
 namespace {

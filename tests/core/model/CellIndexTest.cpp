@@ -1,4 +1,4 @@
-#include "model/CellIndex.h"
+#include "core/model/CellIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ModelPrinters.h"
+#include "tests/core/model/ModelPrinters.h"
 
 namespace tessaland {
 namespace {

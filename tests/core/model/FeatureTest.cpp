@@ -1,4 +1,4 @@
-#include "model/Feature.h"
+#include "core/model/Feature.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <optional>
 #include <tuple>
 
-#include "ModelPrinters.h"
-#include "model/Region.h"
+#include "tests/core/model/ModelPrinters.h"
+#include "core/model/Region.h"
 
 namespace tessaland {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <ostream>
 
-#include "model/Feature.h"
-#include "model/Point.h"
-#include "util/Cell.h"
+#include "core/model/Feature.h"
+#include "core/model/Point.h"
+#include "core/util/Cell.h"
 
 namespace tessaland {
 

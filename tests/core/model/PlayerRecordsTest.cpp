@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "RecordTestSupport.h"
+#include "tests/core/model/RecordTestSupport.h"
 
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
-#include "model/MarkerPoint.h"
-#include "model/PlayerVO.h"
-#include "model/PlrData.h"
-#include "model/serialization/RecordError.h"
+#include "core/model/MarkerPoint.h"
+#include "core/model/PlayerVO.h"
+#include "core/model/PlrData.h"
+#include "core/model/serialization/RecordError.h"
 
 namespace tessaland {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "model/serialization/MeepleRaw.h"
-#include "model/serialization/RecordError.h"
-#include "model/serialization/TileServerSerialize.h"
-#include "model/serialization/Vector2Cmd.h"
+#include "core/model/serialization/MeepleRaw.h"
+#include "core/model/serialization/RecordError.h"
+#include "core/model/serialization/TileServerSerialize.h"
+#include "core/model/serialization/Vector2Cmd.h"
 
 namespace tessaland {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/Tile.h"
+#include "core/model/Tile.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ModelPrinters.h"
-#include "model/Region.h"
+#include "tests/core/model/ModelPrinters.h"
+#include "core/model/Region.h"
 
 namespace tessaland {
 namespace {

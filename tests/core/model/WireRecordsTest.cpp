@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RecordTestSupport.h"
+#include "tests/core/model/RecordTestSupport.h"
 
 #include <array>
 #include <nlohmann/json.hpp>
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "ModelPrinters.h"
-#include "model/Region.h"
-#include "model/Tile.h"
-#include "model/serialization/MeepleRaw.h"
-#include "model/serialization/PosCmd.h"
-#include "model/serialization/TileServerSerialize.h"
-#include "model/serialization/Vector2Cmd.h"
+#include "tests/core/model/ModelPrinters.h"
+#include "core/model/Region.h"
+#include "core/model/Tile.h"
+#include "core/model/serialization/MeepleRaw.h"
+#include "core/model/serialization/PosCmd.h"
+#include "core/model/serialization/TileServerSerialize.h"
+#include "core/model/serialization/Vector2Cmd.h"
 
 namespace tessaland {
 namespace {

@@ -2,7 +2,7 @@
 // the bytes are cut, what follows the last zero byte waits for the next
 // bytes, and a frame past the cap is reported instead of growing.
 
-#include "protocol/FrameSplitter.h"
+#include "core/protocol/FrameSplitter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // strictly (the server) or leniently (a client); a strict reader refuses a
 // record that lacks a required field, where a lenient one reads the fallback.
 
-#include "protocol/GameCommands.h"
+#include "core/protocol/GameCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Tile.h"
+#include "core/model/Tile.h"
 
 namespace tessaland::protocol {
 namespace {

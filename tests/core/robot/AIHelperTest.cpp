@@ -1,8 +1,8 @@
-#include "robot/AIHelper.h"
+#include "core/robot/AIHelper.h"
 
 #include <gtest/gtest.h>
 
-#include "RobotFixture.h"
+#include "tests/core/robot/RobotFixture.h"
 
 namespace tessaland {
 namespace {

@@ -1,9 +1,9 @@
-#include "robot/ArtificialIntelligenceHard.h"
+#include "core/robot/ArtificialIntelligenceHard.h"
 
 #include <gtest/gtest.h>
 
-#include "RobotFixture.h"
-#include "robot/AIHelper.h"
+#include "tests/core/robot/RobotFixture.h"
+#include "core/robot/AIHelper.h"
 
 namespace tessaland {
 namespace {

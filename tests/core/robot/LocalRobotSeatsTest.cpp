@@ -1,4 +1,4 @@
-#include "server/LocalRobotSeats.h"
+#include "core/session/LocalRobotSeats.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <map>
 #include <numeric>
 
-#include "RobotFixture.h"
-#include "SoloGame.h"
-#include "rules/PieceRules.h"
+#include "tests/core/robot/RobotFixture.h"
+#include "tests/core/robot/SoloGame.h"
+#include "core/rules/PieceRules.h"
 
 namespace tessaland {
 namespace {

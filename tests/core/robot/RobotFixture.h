@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/rules/BoardFixture.h"
-#include "model/PlrData.h"
-#include "robot/ArtificialIntelligenceHard.h"
-#include "robot/MarkerPointAI.h"
-#include "robot/ScoreTurnAI.h"
-#include "util/Random.h"
+#include "tests/core/rules/BoardFixture.h"
+#include "core/model/PlrData.h"
+#include "core/robot/ArtificialIntelligenceHard.h"
+#include "core/robot/MarkerPointAI.h"
+#include "core/robot/ScoreTurnAI.h"
+#include "core/util/Random.h"
 
 namespace tessaland {
 

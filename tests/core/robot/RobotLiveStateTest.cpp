@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SoloGame.h"
+#include "tests/core/robot/SoloGame.h"
 
 namespace tessaland {
 namespace {

@@ -1,8 +1,8 @@
-#include "robot/ScoreTurnAI.h"
+#include "core/robot/ScoreTurnAI.h"
 
 #include <gtest/gtest.h>
 
-#include "RobotFixture.h"
+#include "tests/core/robot/RobotFixture.h"
 
 namespace tessaland {
 namespace {

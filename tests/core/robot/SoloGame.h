@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "robot/ArtificialIntelligenceHard.h"
-#include "protocol/CommandNames.h"
-#include "server/LocalRobotSeats.h"
-#include "server/SinglePlayerController.h"
-#include "util/Random.h"
-#include "util/Scheduler.h"
+#include "core/robot/ArtificialIntelligenceHard.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/LocalRobotSeats.h"
+#include "core/session/SinglePlayerController.h"
+#include "core/util/Random.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland::robotfixture {
 

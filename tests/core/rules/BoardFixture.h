@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "model/Board.h"
-#include "model/MarkerPoint.h"
-#include "model/Region.h"
-#include "model/Tile.h"
+#include "core/model/Board.h"
+#include "core/model/MarkerPoint.h"
+#include "core/model/Region.h"
+#include "core/model/Tile.h"
 
 namespace tessaland {
 

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "model/Board.h"
-#include "model/TileCatalogue.h"
-#include "rules/PieceRules.h"
-#include "rules/Placement.h"
-#include "rules/QuadCalc.h"
-#include "rules/RegionCalc.h"
-#include "util/Random.h"
+#include "core/model/Board.h"
+#include "core/model/TileCatalogue.h"
+#include "core/rules/PieceRules.h"
+#include "core/rules/Placement.h"
+#include "core/rules/QuadCalc.h"
+#include "core/rules/RegionCalc.h"
+#include "core/util/Random.h"
 
 namespace tessaland {
 namespace {

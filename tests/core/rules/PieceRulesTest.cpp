@@ -1,10 +1,10 @@
-#include "rules/PieceRules.h"
+#include "core/rules/PieceRules.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "BoardFixture.h"
+#include "tests/core/rules/BoardFixture.h"
 
 namespace tessaland {
 namespace {

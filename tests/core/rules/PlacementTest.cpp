@@ -1,10 +1,10 @@
-#include "rules/Placement.h"
+#include "core/rules/Placement.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "BoardFixture.h"
+#include "tests/core/rules/BoardFixture.h"
 
 namespace tessaland {
 namespace {

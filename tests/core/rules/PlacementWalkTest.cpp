@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "BoardFixture.h"
-#include "rules/Placement.h"
-#include "util/Random.h"
+#include "tests/core/rules/BoardFixture.h"
+#include "core/rules/Placement.h"
+#include "core/util/Random.h"
 
 namespace tessaland {
 namespace {

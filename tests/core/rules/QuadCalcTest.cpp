@@ -1,10 +1,10 @@
-#include "rules/QuadCalc.h"
+#include "core/rules/QuadCalc.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "BoardFixture.h"
+#include "tests/core/rules/BoardFixture.h"
 
 namespace tessaland {
 namespace {

@@ -1,11 +1,11 @@
-#include "rules/RegionCalc.h"
+#include "core/rules/RegionCalc.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "BoardFixture.h"
+#include "tests/core/rules/BoardFixture.h"
 
 namespace tessaland {
 namespace {

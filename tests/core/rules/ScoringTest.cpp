@@ -1,4 +1,4 @@
-#include "rules/Scoring.h"
+#include "core/rules/Scoring.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "BoardFixture.h"
+#include "tests/core/rules/BoardFixture.h"
 
 namespace tessaland {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ServerHarness.h"
+#include "tests/core/server/ServerHarness.h"
 
 namespace tessaland {
 namespace {

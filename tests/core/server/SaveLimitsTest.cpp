@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "ServerHarness.h"
-#include "model/TileCatalogue.h"
-#include "core/robot/SoloGame.h"
-#include "server/LocalRobotSeats.h"
+#include "tests/core/server/ServerHarness.h"
+#include "core/model/TileCatalogue.h"
+#include "tests/core/robot/SoloGame.h"
+#include "core/session/LocalRobotSeats.h"
 
 namespace tessaland {
 namespace {

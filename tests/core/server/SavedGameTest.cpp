@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ServerHarness.h"
+#include "tests/core/server/ServerHarness.h"
 
 namespace tessaland {
 namespace {

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "model/Tile.h"
-#include "rules/PieceRules.h"
-#include "rules/Placement.h"
-#include "protocol/CommandNames.h"
-#include "server/SinglePlayerController.h"
-#include "util/CUtils.h"
-#include "util/Random.h"
-#include "util/Scheduler.h"
+#include "core/model/Tile.h"
+#include "core/rules/PieceRules.h"
+#include "core/rules/Placement.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/SinglePlayerController.h"
+#include "core/util/CUtils.h"
+#include "core/util/Random.h"
+#include "core/util/Scheduler.h"
 
 namespace tessaland::harness {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/server/ServerHarness.h"
-#include "session/GameSession.h"
+#include "tests/core/server/ServerHarness.h"
+#include "core/session/GameSession.h"
 
 namespace tessaland {
 namespace {

@@ -1,11 +1,11 @@
-#include "text/Texts.h"
+#include "core/text/Texts.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "core/text/ScreenKeys.h"
+#include "tests/core/text/ScreenKeys.h"
 
 namespace tessaland {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "core/text/ScreenKeys.h"
-#include "text/TextUtils.h"
-#include "text/Texts.h"
+#include "tests/core/text/ScreenKeys.h"
+#include "core/text/TextUtils.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/CUtils.h"
+#include "core/util/CUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "util/Cell.h"
-#include "util/Random.h"
-#include "util/UtilsAPI.h"
+#include "core/util/Cell.h"
+#include "core/util/Random.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 namespace {

@@ -1,4 +1,4 @@
-#include "util/HashMap.h"
+#include "core/util/HashMap.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "util/Cell.h"
-#include "util/Random.h"
+#include "core/util/Cell.h"
+#include "core/util/Random.h"
 
 namespace tessaland {
 namespace {

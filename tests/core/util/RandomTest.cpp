@@ -1,4 +1,4 @@
-#include "util/Random.h"
+#include "core/util/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "util/Scheduler.h"
+#include "core/util/Scheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "util/Random.h"
+#include "core/util/Random.h"
 
 namespace tessaland {
 namespace {

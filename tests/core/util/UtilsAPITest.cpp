@@ -1,4 +1,4 @@
-#include "util/UtilsAPI.h"
+#include "core/util/UtilsAPI.h"
 
 #include <gtest/gtest.h>
 

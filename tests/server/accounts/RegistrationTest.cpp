@@ -1,4 +1,4 @@
-#include "WebRig.h"
+#include "tests/server/accounts/WebRig.h"
 
 #include <gtest/gtest.h>
 

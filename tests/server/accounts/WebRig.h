@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TempFolder.h"
+#include "tests/server/TempFolder.h"
 
 #include "server/accounts/AccountService.h"
 #include "server/accounts/WebService.h"

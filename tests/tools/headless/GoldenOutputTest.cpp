@@ -20,7 +20,7 @@
 
 #include <unistd.h>
 
-#include "HeadlessDriver.h"
+#include "tools/headless/HeadlessDriver.h"
 
 namespace tessaland {
 namespace {

@@ -1,7 +1,7 @@
 // The headless driver fed line by line: replayable output, every bad line
 // answered once and harmlessly, whole games and saved games through lines.
 
-#include "HeadlessDriver.h"
+#include "tools/headless/HeadlessDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "rules/PieceRules.h"
-#include "rules/Placement.h"
-#include "protocol/CommandNames.h"
-#include "server/GameState.h"
-#include "util/CUtils.h"
+#include "core/rules/PieceRules.h"
+#include "core/rules/Placement.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/GameState.h"
+#include "core/util/CUtils.h"
 
 namespace tessaland {
 namespace {

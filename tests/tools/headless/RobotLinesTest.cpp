@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessDriver.h"
-#include "rules/Placement.h"
-#include "protocol/CommandNames.h"
+#include "tools/headless/HeadlessDriver.h"
+#include "core/rules/Placement.h"
+#include "core/protocol/CommandNames.h"
 
 namespace tessaland {
 namespace {

@@ -1,9 +1,9 @@
-#include "Geometry.h"
+#include "art/TileGeometry.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "Noise.h"
+#include "art/Noise.h"
 
 namespace tessaland::art {
 

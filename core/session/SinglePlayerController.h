@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "server/SinglePlayerServer.h"
+#include "core/session/SinglePlayerServer.h"
 
 namespace tessaland {
 

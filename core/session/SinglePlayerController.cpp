@@ -1,6 +1,6 @@
-#include "server/SinglePlayerController.h"
+#include "core/session/SinglePlayerController.h"
 
-#include "util/UtilsAPI.h"
+#include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 

@@ -1,9 +1,9 @@
-#include "server/SinglePlayerServer.h"
+#include "core/session/SinglePlayerServer.h"
 
 #include <stdexcept>
 
-#include "model/TileCatalogue.h"
-#include "text/Texts.h"
+#include "core/model/TileCatalogue.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "session/GameSession.h"
-#include "session/LocalDelivery.h"
-#include "protocol/PlayerRecord.h"
+#include "core/session/GameSession.h"
+#include "core/session/LocalDelivery.h"
+#include "core/protocol/PlayerRecord.h"
 
 namespace tessaland {
 

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <vector>
 
+#include "core/model/Point.h"
+
 namespace tessaland::art {
 
 inline constexpr double PI = 3.14159265358979323846;
-inline constexpr double TILE = 512.0;
-inline constexpr double HALF = 256.0;
+inline constexpr double TILE = TILE_SIZE;
+inline constexpr double HALF = TILE / 2;
 
 struct Vec {
   double x = 0;

@@ -1,3 +1,0 @@
-#pragma once
-// Moved to the protocol; kept so the includes of the app keep working.
-#include "protocol/CommandNames.h"

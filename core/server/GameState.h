@@ -1,3 +1,0 @@
-#pragma once
-// Moved to the game session; kept so the includes of the app keep working.
-#include "session/GameState.h"
