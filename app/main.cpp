@@ -23,6 +23,10 @@
 #include "screens/SoloView.h"
 #include "table/GameTableView.h"
 #endif
+#ifdef TESSALAND_HAS_ONLINE
+#include "online/LoginLobbyView.h"
+#include "screens/IntroView.h"
+#endif
 
 using namespace tessaland;
 
@@ -61,6 +65,9 @@ int main(int argc, char* argv[]) {
   HttpClient web(*app);
   GameTableView::webClient = &web;
   Tessaland::sendCrashReport = [&web](const CrashReport::Report& report) { BugReport::sendCrashReport(web, report); };
+#endif
+#ifdef TESSALAND_HAS_ONLINE
+  IntroView::loginView = viewClass<LoginLobbyView>();
 #endif
   Tessaland tessaland(*app);  // keeps the screen awake itself
   const bool crashTest = cl.crashTest;
