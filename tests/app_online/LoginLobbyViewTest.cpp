@@ -3,9 +3,11 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "OnlineTestSupport.h"
+#include "net/BugReport.h"
 #include "online/OnlineClass.h"
 #include "shell/Alerts.h"
 #include "widgets/TextInput.h"
@@ -57,6 +59,10 @@ TEST_F(LoginLobbyViewTest, TypedLoginRemembersTheTokenAndLogsInByItselfNextTimeB
     ASSERT_TRUE(remembered);
     EXPECT_EQ(remembered->first, "Farmer_Jo");
     EXPECT_EQ(remembered->second, record["password"]);
+    // A bug report from now on names the player.
+    const FormFields report = BugReport::fields("stuck", "1.0", ReportSession::of(0, record), "", "");
+    EXPECT_NE(std::find(report.begin(), report.end(), std::pair<std::string, std::string>{"username", "Farmer_Jo"}),
+              report.end());
   }
   // Neither the name nor any password is in the plain settings store.
   const nlohmann::json store = storeOnDisk(dir.path);

@@ -41,6 +41,28 @@ class FakeGoogleSignIn final : public GoogleSignInService {
   std::function<void(const Error&)> error_;
 };
 
+// The phone's Sign in with Apple, driven by the test.
+class FakeAppleSignIn final : public AppleSignInService {
+ public:
+  bool isSupported() const override { return true; }
+  void subscribe(std::function<void(const Credential&)> success, std::function<void(const Error&)> error) override {
+    success_ = std::move(success);
+    error_ = std::move(error);
+    ++subscriptions;
+  }
+  void signIn(const std::vector<std::string>& scopes) override { asked = scopes; }
+
+  void reportSuccess(const Credential& c) { success_(c); }
+  void reportError(const Error& e) { error_(e); }
+
+  int subscriptions = 0;
+  std::vector<std::string> asked;
+
+ private:
+  std::function<void(const Credential&)> success_;
+  std::function<void(const Error&)> error_;
+};
+
 class SignInTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -198,6 +220,41 @@ TEST_F(SignInTest, ARequestThatFailsSaysSo) {
   signInAsAnna(*rig);
   ASSERT_TRUE(stepUntil(*rig, [&] { return Game::alert() && Game::alert()->showing(); }, 5000));
   EXPECT_EQ(Game::alert()->text().text().rfind("Google/Apple login fail # ", 0), 0u);
+}
+
+TEST_F(SignInTest, TheHiddenApplePathSendsItsCredentialToTheApplePath) {
+  auto apple = std::make_shared<FakeAppleSignIn>();
+  LoginLobbyView::appleService = apple;
+  TestHttpServer standIn("choose_nickname");
+  auto rig = onlineRig(dir.path, standIn.url());
+  EXPECT_EQ(apple->subscriptions, 1);
+  OnlineClass& art = login(*rig).art();
+  EXPECT_FALSE(art.apple_btn().visibleOnStage());
+  // Hidden, so pressed from here.
+  art.apple_btn().onPress();
+  EXPECT_EQ(login(*rig).signInKind(), "apple");
+  EXPECT_EQ(apple->asked, (std::vector<std::string>{"name", "email"}));
+  apple->reportSuccess({{"Anna", "Berg"}, "anna berg@example.org", "a-001"});
+  ASSERT_TRUE(stepUntil(*rig, [&] { return Game::prompt() && Game::prompt()->showing(); }));
+  EXPECT_EQ(Game::prompt()->text().text(), "");
+  const auto requests = standIn.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, "/Auth/registerapple");
+  EXPECT_EQ(parseForm(requests[0].body), (std::vector<std::pair<std::string, std::string>>{
+                                             {"gameID", "tessaland"},
+                                             {"username", "Anna Berg"},
+                                             {"id", "a-001"},
+                                             {"email", "anna%20berg@example.org"},
+                                             {"name", "Anna Berg"},
+                                             {"avatar", ""}}));
+  // The name chosen goes to the Apple path again.
+  typeInto(*rig, Game::prompt()->input(), "AnnaB");
+  rig->tap(Game::prompt()->okButton());
+  ASSERT_TRUE(stepUntil(*rig, [&] { return standIn.requests().size() == 2; }));
+  EXPECT_EQ(standIn.requests()[1].path, "/Auth/registerapple");
+
+  apple->reportError({"1001", "The user cancelled"});
+  EXPECT_TRUE(alertShows("Error", "Error Logging In1001 | The user cancelled"));
 }
 
 }  // namespace
