@@ -26,6 +26,11 @@
 #ifdef TESSALAND_HAS_ONLINE
 #include "online/LoginLobbyView.h"
 #include "screens/IntroView.h"
+// The lobby a login opens, once it is part of the build.
+#if __has_include("online/LoggedLobbyView.h")
+#include "online/LoggedLobbyView.h"
+#define TESSALAND_HAS_LOBBY 1
+#endif
 #endif
 
 using namespace tessaland;
@@ -68,6 +73,9 @@ int main(int argc, char* argv[]) {
 #endif
 #ifdef TESSALAND_HAS_ONLINE
   IntroView::loginView = viewClass<LoginLobbyView>();
+#ifdef TESSALAND_HAS_LOBBY
+  LoginLobbyView::lobbyView = viewClass<LoggedLobbyView>();
+#endif
 #endif
   Tessaland tessaland(*app);  // keeps the screen awake itself
   const bool crashTest = cl.crashTest;

@@ -26,8 +26,8 @@ struct AccountArt {
   // The message line of the forms.
   static constexpr Color ERROR_INK = Color::rgb(0xA3261B);
   static constexpr const char* LINK_LABEL_NAME = "lbl";
-  // Longer than any name, address or password the service takes.
-  static constexpr std::size_t FIELD_MAX_LENGTH = 64;
+  // As long as the longest address the service takes; names and passwords are checked, not cut.
+  static constexpr std::size_t FIELD_MAX_LENGTH = 254;
 
   // The landscape and the board, on `art`; the board spans [x, x + w] × [y, y + h].
   static void addBoard(Node& art, TextureCache& textures, double x, double y, double w, double h);
