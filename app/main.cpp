@@ -23,6 +23,15 @@
 #include "app/screens/SoloView.h"
 #include "app/table/GameTableView.h"
 #endif
+#ifdef TESSALAND_HAS_ONLINE
+#include "app/online/LoginLobbyView.h"
+#include "app/screens/IntroView.h"
+// The lobby a login opens, once it is part of the build.
+#if __has_include("app/online/LoggedLobbyView.h")
+#include "app/online/LoggedLobbyView.h"
+#define TESSALAND_HAS_LOBBY 1
+#endif
+#endif
 
 using namespace tessaland;
 
@@ -61,6 +70,12 @@ int main(int argc, char* argv[]) {
   HttpClient web(*app);
   GameTableView::webClient = &web;
   Tessaland::sendCrashReport = [&web](const CrashReport::Report& report) { BugReport::sendCrashReport(web, report); };
+#endif
+#ifdef TESSALAND_HAS_ONLINE
+  IntroView::loginView = viewClass<LoginLobbyView>();
+#ifdef TESSALAND_HAS_LOBBY
+  LoginLobbyView::lobbyView = viewClass<LoggedLobbyView>();
+#endif
 #endif
   Tessaland tessaland(*app);  // keeps the screen awake itself
   const bool crashTest = cl.crashTest;

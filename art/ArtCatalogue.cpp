@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "art/AccountPainter.h"
 #include "art/BadgePainter.h"
 #include "art/Draw.h"
 #include "art/FeatureMap.h"
@@ -108,6 +109,11 @@ std::vector<PictureEntry> buildCatalogue() {
   add("menu_panel", "menu", 1000, 640, [] { return paintMenuPanel(1000, 640); });
   add("padlock", "menu", 64, 64, [] { return paintPadlock(64); });
   add("offline_mark", "menu", 96, 96, [] { return paintOfflineMark(96); });
+  // The account screens.
+  add("icon_user", "menu", FIELD_ICON_SIZE, FIELD_ICON_SIZE, [] { return paintFieldIcon(FIELD_ICON_SIZE, FieldIcon::User); });
+  add("icon_key", "menu", FIELD_ICON_SIZE, FIELD_ICON_SIZE, [] { return paintFieldIcon(FIELD_ICON_SIZE, FieldIcon::Key); });
+  add("icon_mail", "menu", FIELD_ICON_SIZE, FIELD_ICON_SIZE, [] { return paintFieldIcon(FIELD_ICON_SIZE, FieldIcon::Mail); });
+  add("cart_wheel", "menu", CART_WHEEL_SIZE, CART_WHEEL_SIZE, [] { return paintCartWheel(CART_WHEEL_SIZE); });
   add("splash_bg", "menu", SCREEN_W, SCREEN_H, [] { return paintLandscape(true); });
   add("intro_bg", "menu", SCREEN_W, SCREEN_H, [] { return paintLandscape(false); });
   add("logo", "menu", LOGO_W, LOGO_H, [] { return paintLogo(); });

@@ -467,7 +467,13 @@ void App::handleEvent(const SDL_Event& e) {
   }
 }
 
-bool App::openUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+bool App::openUrl(const std::string& url) {
+  if (options_.headless) {
+    openedUrls_.push_back(url);
+    return true;
+  }
+  return SDL_OpenURL(url.c_str()) == 0;
+}
 
 void App::setKeepAwake(bool on) {
   if (on) {

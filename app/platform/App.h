@@ -131,6 +131,8 @@ class App {
   // Called on every turn of the loop (sockets, HTTP completions). While one
   // is registered the loop wakes at least every pollIntervalMs.
   [[nodiscard]] Subscription addPollHook(std::function<void()> fn, int pollIntervalMs = 10);
+  // Whether a poll hook is registered: a request or a connection is open.
+  bool polling() const { return !pollIntervals_->empty(); }
   // Called on every frame with the milliseconds since the previous one;
   // returning true asks for another frame soon (an edge scroll in progress),
   // false lets the loop sleep.
@@ -143,7 +145,11 @@ class App {
   bool active() const { return active_; }
 
   // ----- platform services
+  // Opens the page in the device's browser. A headless run opens nothing
+  // and only notes the address.
   bool openUrl(const std::string& url);
+  // The pages a headless run was asked to open, oldest first.
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
   // Keeps the screen on while the app runs.
   void setKeepAwake(bool on);
 
@@ -217,6 +223,7 @@ class App {
   HookList<bool(double)> frameHooks_;
   HookList<bool()> idleHooks_;
   std::function<std::string()> storeSerializer_;
+  std::vector<std::string> openedUrls_;
   std::function<void(App&)> firstScreen_;
 
   std::vector<std::function<void()>> deferred_;

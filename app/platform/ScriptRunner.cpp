@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,21 @@ ScriptRunner::ScriptRunner(App& app, std::filesystem::path outDir)
     : app_(app), clock_(requireVirtualClock(app)), outDir_(std::move(outDir)) {}
 
 void ScriptRunner::frame(std::int64_t micros) {
+  // Replies to open requests and connections come in real time: virtual
+  // time must not run ahead of it, or a wait would end before any reply
+  // could have arrived.
+  if (app_.polling()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!paced_) {
+      paced_ = true;
+      pacedSince_ = now;
+      pacedFromMicros_ = clock_.nowMicros();
+    }
+    const auto due = pacedSince_ + std::chrono::microseconds(clock_.nowMicros() + micros - pacedFromMicros_);
+    if (due > now) std::this_thread::sleep_until(due);
+  } else {
+    paced_ = false;
+  }
   clock_.advanceMicros(micros);
   app_.step(app_.options().drawFrames);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // Plays a headless script against the app on its virtual clock: time passes
-// in 60 Hz steps of the loop, touches arrive at design coordinates scaled to
-// the window, and shots, dumps and the store go to the output folder.
+// in 60 Hz steps of the loop, no faster than real time while the app waits
+// on the network; touches arrive at design coordinates scaled to the
+// window, and shots, dumps and the store go to the output folder.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -40,6 +42,10 @@ class ScriptRunner {
   App& app_;
   VirtualClock& clock_;
   std::filesystem::path outDir_;
+  // While the app polls the network: since when (real and virtual time).
+  bool paced_ = false;
+  std::chrono::steady_clock::time_point pacedSince_;
+  std::int64_t pacedFromMicros_ = 0;
 };
 
 }  // namespace tessaland

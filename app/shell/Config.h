@@ -37,7 +37,8 @@ struct Config {
   static constexpr int DEFAULT_GAME_PORT = 18001;
   static constexpr const char* DEFAULT_WEB_SERVICE_URL = "http://127.0.0.1:18080";
   static constexpr const char* DEFAULT_HOME_PAGE_URL = "http://127.0.0.1:18080/";
-  static constexpr const char* DEFAULT_TERMS_OF_USE_URL = "http://127.0.0.1:18080/terms";
+  // Empty: the web service's own page, its base address + "/Help/terms".
+  static constexpr const char* DEFAULT_TERMS_OF_USE_URL = "";
   // Placeholders: the real identifiers are the maker's account data at the
   // ad network and come with the shipped config file.
   static constexpr const char* DEFAULT_ADMOB_APP_ID = "ca-app-pub-0000000000000000~0000000000";

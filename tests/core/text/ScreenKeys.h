@@ -31,6 +31,8 @@ inline const std::vector<std::string> SCREEN_KEYS{
     "Password does not match", "Invalid nickname", "Please accept terms of use", "Email is taken",
     "Username is taken", "Register failed. Please ensure you have internet and try again", "SEND",
     "The email does not exist", "New password was sent", "Sending failed. Please try again",
+    // the account forms' field hints, and the login while the lobby is not built
+    "Username", "Email", "Repeat password", "The online lobby is not in this build yet.",
     // table events and leaving
     "entered", "was disconnected", "left", "Are you sure you want to leave the table ?",
     "You will lose the game!",

@@ -69,8 +69,10 @@ TEST(TranslationTablesTest, TranslatedTablesCoverExactlyTheTranslatedKeys) {
 
 TEST(TranslationTablesTest, EnglishHoldsOnlyWhatDiffersOrHasPlaceholders) {
   const auto entries = TextUtils::splitEncodedText(tableText("EN"));
-  EXPECT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries.get("entered"), "joined again");
+  // No new password is mailed: a link to set one is.
+  EXPECT_EQ(entries.get("New password was sent"), "A link to set a new password was sent to your email");
   EXPECT_EQ(entries.get(keys::PLACEHOLDER_KEY), keys::PLACEHOLDER_KEY);
 }
 
