@@ -23,6 +23,10 @@
 #include "screens/SoloView.h"
 #include "table/GameTableView.h"
 #endif
+#if defined(TESSALAND_HAS_ONLINE) && defined(TESSALAND_HAS_TABLE)
+#include "online/LobbySession.h"
+#include "online/LoggedLobbyView.h"
+#endif
 
 using namespace tessaland;
 
@@ -57,6 +61,12 @@ int main(int argc, char* argv[]) {
   }
 #ifdef TESSALAND_HAS_TABLE
   SoloView::tableView = viewClass<GameTableView>();
+#endif
+#if defined(TESSALAND_HAS_ONLINE) && defined(TESSALAND_HAS_TABLE)
+  LobbySession::lobbyView = viewClass<LoggedLobbyView>();
+  LobbySession::tableView = viewClass<GameTableView>();
+#endif
+#ifdef TESSALAND_HAS_TABLE
   // One web client for the whole run: a report still on its way outlives the table that sent it.
   HttpClient web(*app);
   GameTableView::webClient = &web;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +28,19 @@ ScriptRunner::ScriptRunner(App& app, std::filesystem::path outDir)
 
 void ScriptRunner::frame(std::int64_t micros) {
   clock_.advanceMicros(micros);
+  keepPace();
   app_.step(app_.options().drawFrames);
+}
+
+void ScriptRunner::keepPace() {
+  if (!app_.networkActive()) {
+    pace_.reset();
+    return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (!pace_) pace_ = PaceAnchor{now, clock_.nowMicros()};
+  const auto due = pace_->real + std::chrono::microseconds(clock_.nowMicros() - pace_->virtualMicros);
+  if (due > now) std::this_thread::sleep_until(due);
 }
 
 void ScriptRunner::advance(double ms) {
