@@ -50,7 +50,9 @@ void WaitingOpenView::onTables(const SocketEvent& e) {
     freeSeats_ = t.freeSeats();
     TextUtils::TextMap num;
     num.put(NUM_PLACEHOLDER, std::to_string(freeSeats_));
-    art_->status_txt().setText(Texts::inst().get(OnlineTexts::WILL_START, &num));
+    // A key without an entry (English before a language is chosen) comes back unfilled.
+    const std::string line = Texts::inst().get(OnlineTexts::WILL_START, &num);
+    art_->status_txt().setText(TextUtils::replaceMap(line, &num).value_or(line));
     art_->row_holder().removeChildren();
     row_ = std::make_shared<TableRow>(textures(), t, TableRow::Action::None);
     art_->row_holder().addChild(row_);
