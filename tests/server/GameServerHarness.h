@@ -318,9 +318,9 @@ inline json newTable(int players, int tiles = 40, const std::string &password = 
 }
 
 // Fast clocks: no waiting for animations, robots think at once.
-inline std::vector<std::string> fastClocks() {
+inline std::vector<std::string> fastClocks(int robotAnswerMs = 300) {
   return {"--test-pace-percent", "0", "--test-robot-think-ms", "0", "--test-ready-wait-ms", "3000",
-          "--test-robot-answer-ms", "300"};
+          "--test-robot-answer-ms", std::to_string(robotAnswerMs)};
 }
 
 } // namespace harness

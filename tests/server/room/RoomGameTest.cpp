@@ -169,7 +169,7 @@ TEST(RoomGame, ADroppedPersonIsPlayedByTheRobotAndComesBackToTheResumedGame) {
 
 TEST(RoomGame, APersonWhoNeverMovesIsPlayedByTheServersRobotAtTheTurnsEnd) {
   auto clocks = fastClocks();
-  clocks.insert(clocks.end(), {"--test-turn-ms", "150"});
+  clocks.insert(clocks.end(), {"--test-turn-ms", "60"});
   Server server(clocks);
   SeatedTable table = seatTable(server, {"anna", "bert"}, 0);
   table.apps[1].plays = false;
@@ -271,4 +271,55 @@ TEST(RoomGame, AfterAKillTheRestartedServerResumesFromTheLastFinishedTurn) {
   std::vector<App *> both = {&apps[0], &apps[1]};
   ASSERT_TRUE(playOn(both, 20000)) << server.log();
   EXPECT_EQ(apps[0].board.size(), apps[1].board.size());
+}
+
+TEST(RoomGame, ARobotMoveIsTakenOnlyFromTheAppAskedAndTheServerPlaysWhenItKeepsSilent) {
+  Server server(fastClocks(60));
+  SeatedTable table = seatTable(server, {"anna", "bert"}, 1);
+  // Anna's app is asked for the robot's moves and never answers; Bert's
+  // answers every robot turn unasked.
+  table.apps[0].answersRobots = false;
+  int forged = 0;
+  App &bert = table.apps[1];
+  auto bertPlays = [&] {
+    for (auto *app : table.all()) {
+      app->client->pump(5);
+      while (auto m = app->client->take()) {
+        app->handle(*m);
+        if (app == &bert && m->value("name", "") == "game" && (*m)["message"]["name"] == "current_player_turn" &&
+            (*m)["message"]["message"]["currentPlayerID"] == -1) {
+          auto place = bert.board.placeFor((*m)["message"]["message"]["picID"]);
+          ASSERT_TRUE(place);
+          json answer = *place;
+          answer["senderID"] = -1;
+          bert.client->game(table.room, "place_tile_request_ai", answer);
+          ++forged;
+        }
+      }
+    }
+  };
+  int64_t end = steadyMs() + 20000;
+  while (!(table.apps[0].over && table.apps[1].over) && steadyMs() < end) {
+    bertPlays();
+  }
+  ASSERT_TRUE(table.apps[0].over) << server.log();
+  EXPECT_GT(forged, 0);
+  auto asks = table.clients[0]->commands("get_play_ai");
+  ASSERT_GE(asks.size(), 2u);
+  EXPECT_FALSE(asks[0].contains("SECOND_TRY"));
+  EXPECT_EQ(asks[1]["SECOND_TRY"], "yes");
+  EXPECT_EQ(asks[0]["robotID"], asks[1]["robotID"]);
+  EXPECT_TRUE(table.clients[1]->commands("get_play_ai").empty());
+  server.stop();
+  tessaland::server::SqliteStore store(server.data() / "tessaland.db");
+  int robotTurns = 0;
+  for (const auto &move : store.roomMoves(table.room)) {
+    if (move.playerId == -1) {
+      ++robotTurns;
+      EXPECT_EQ(move.playedBy, "server robot");
+    }
+  }
+  EXPECT_GT(robotTurns, 5);
+  // Two asks per robot turn, none answered.
+  EXPECT_EQ(int(asks.size()), 2 * robotTurns);
 }
