@@ -519,6 +519,11 @@ void Room::leave(int personId) {
   if (session_->gameOver()) {
     return;
   }
+  try {
+    context_.store.markSeatLeft(id_, int(s - seats_.data()));
+  } catch (const std::exception &error) {
+    context_.log.event("error", {{"what", "store leave"}, {"room", std::to_string(id_)}, {"why", error.what()}});
+  }
   delivery_.toWatchers(USER_LEFT, json{{fld::PLAYER_ID, personId}, {REASON, REASON_LEFT}});
   send();
   context_.log.event("leave", {{"room", std::to_string(id_)}, {"player", std::to_string(personId)}});

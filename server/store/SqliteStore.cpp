@@ -379,6 +379,14 @@ void SqliteStore::saveTurn(int64_t id, int turn, const std::string &state, const
   transaction.commit();
 }
 
+void SqliteStore::markSeatLeft(int64_t id, int seat) {
+  std::lock_guard lock(mutex_);
+  Prepared left = prepare("UPDATE room_seats SET left_game = 1 WHERE room_id = ? AND seat = ?");
+  left->bind(1, id);
+  left->bind(2, seat);
+  left->exec();
+}
+
 std::vector<RoomSeatRecord> SqliteStore::seatsOf(int64_t roomId) {
   Prepared query = prepare("SELECT seat, player_id, account_id, nickname, robot, left_game FROM room_seats "
                            "WHERE room_id = ? ORDER BY seat");

@@ -54,6 +54,7 @@ public:
                  int64_t atMs) override;
   void saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
                 const RoomMoveRecord &move, bool finished) override;
+  void markSeatLeft(int64_t id, int seat) override;
   std::vector<StoredRoom> runningRooms() override;
   std::optional<StoredRoom> room(int64_t id) override;
   std::vector<RoomMoveRecord> roomMoves(int64_t id) override;

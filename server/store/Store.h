@@ -143,6 +143,8 @@ public:
   // the move; finished when it was the game's last.
   virtual void saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
                         const RoomMoveRecord &move, bool finished) = 0;
+  // A person left the game for good (they stay seated, marked).
+  virtual void markSeatLeft(int64_t id, int seat) = 0;
   // Running rooms, oldest first, with their seats.
   virtual std::vector<StoredRoom> runningRooms() = 0;
   virtual std::optional<StoredRoom> room(int64_t id) = 0;

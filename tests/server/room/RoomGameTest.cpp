@@ -217,7 +217,7 @@ TEST(RoomGame, TheOneWhoLeavesRanksLastWhileTheRobotPlaysTheSeatToTheEnd) {
   EXPECT_TRUE((*tables)["tables"].empty());
 }
 
-TEST(RoomGame, ChatIsCutToTwoHundredCharactersAndReachesEveryoneAtTheTable) {
+TEST(RoomGame, ChatIsCutToTwoHundredCharactersAndTheBagViewCountsTheRoomsBag) {
   Server server(fastClocks());
   SeatedTable table = seatTable(server, {"anna", "bert"}, 0);
   table.apps[0].plays = table.apps[1].plays = false;
@@ -233,6 +233,18 @@ TEST(RoomGame, ChatIsCutToTwoHundredCharactersAndReachesEveryoneAtTheTable) {
     std::string got = (*chat)["message"];
     EXPECT_EQ(got, text.substr(0, 300));  // 100 "a" + 100 "é" of two bytes
   }
+  table.clients[0]->game(table.room, "get_bag_tiles");
+  auto bag = table.clients[0]->waitCommand("bag_tiles_response");
+  ASSERT_TRUE(bag);
+  int now = 0, total = 0;
+  for (const auto &[pic, count] : (*bag)["bagTiles"].items()) {
+    now += count["now"].get<int>();
+    total += count["total"].get<int>();
+    EXPECT_GE(count["total"].get<int>(), 1) << pic;
+  }
+  EXPECT_EQ(total, 40);
+  EXPECT_EQ(now, 38);
+  EXPECT_TRUE(table.clients[1]->commands("bag_tiles_response").empty());
 }
 
 TEST(RoomGame, AfterAKillTheRestartedServerResumesFromTheLastFinishedTurn) {
