@@ -11,7 +11,7 @@ namespace {
 constexpr double ROWS_TOP = 250;
 constexpr double ROW_H = 78;
 constexpr double LABEL_X = 150;
-constexpr double OPTIONS_X = 470;
+constexpr double OPTIONS_X = 430;
 
 }  // namespace
 

@@ -18,7 +18,7 @@ class TextureCache;
 class OptionSelector final : public Container {
  public:
   static constexpr double OPTION_SCALE = 0.42;
-  static constexpr double GAP = 12;
+  static constexpr double GAP = 10;
 
   OptionSelector(TextureCache& textures, const std::string& prefix, std::vector<int> values, int chosen);
   std::string typeName() const override { return "OptionSelector"; }
