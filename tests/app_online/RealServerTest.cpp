@@ -25,7 +25,12 @@
 #include "table/ChatPanel.h"
 #include "table/CommandHandler.h"
 #include "table/GameTableView.h"
+#include "model/Tile.h"
+#include "table/BoardCamera.h"
+#include "table/DrawnTile.h"
+#include "table/MarkerImage.h"
 #include "table/PlayerView.h"
+#include "widgets/Button.h"
 #include "util/Scheduler.h"
 #include "widgets/Label.h"
 
@@ -237,6 +242,57 @@ TEST_F(RealServerTest, ATableMadeInTheAppStartsWhenTheSecondPlayerJoinsAndItsCha
         return false;
       },
       &bob));
+}
+
+// The whole of a 40-tile game: the other player leaves at once, so the
+// server's robot seat plays that side (asking this app for its moves), and
+// the app plays its own turns with the first place offered, no piece.
+TEST_F(RealServerTest, AWholeFortyTileGameIsPlayedToItsRanking) {
+  startAs("Anna");
+  ASSERT_TRUE(until([&] { return ModelLocator::getInstance().connectionState == "connected"; }));
+  OtherClient bob(gameAddress());
+  ASSERT_TRUE(until([&] { return bob.count("connect") == 1; }, &bob));
+  bob.socket.emit("new player", loginMessage(login("Bobby")));
+  ASSERT_TRUE(rig->tap("create_room_btn"));
+  ASSERT_TRUE(until([&] { return rig->viewAs<NewTableView>() != nullptr; }, &bob));
+  ASSERT_TRUE(rig->tap("tiles_40"));
+  ASSERT_TRUE(rig->tap("create_btn"));
+  ASSERT_TRUE(until([&] { return rig->viewAs<WaitingOpenView>() != nullptr; }, &bob));
+  const int room = rig->viewAs<WaitingOpenView>()->roomID();
+  bob.socket.emit("join table", {{"roomID", room}, {"action", "join"}, {"password", ""}});
+  ASSERT_TRUE(until([&] { return bob.count("game starting") == 1; }, &bob));
+  bob.socket.emit("ready", {{"to_room_id", room}, {"extras", {{"pawn", ""}}}});
+  ASSERT_TRUE(until([&] { return rig->viewAs<GameTableView>() != nullptr; }, &bob));
+  GameTableView* table = rig->viewAs<GameTableView>();
+  ASSERT_TRUE(until([&] { return table->gameStarted; }, &bob));
+  bob.socket.emit("leave", {{"to_room_id", room}});
+
+  int ownTurns = 0;
+  const auto playing = [&] {
+    if (table->gameOver) return true;
+    if (rig->visible(Alert::NAME)) rig->tap(Alert::OK_BUTTON);
+    const bool ready = table->isMyTurn() && !table->camera()->centring() && table->currentTile &&
+                       !table->currentTile->tile->positioned() && !table->placeMarkers().empty() &&
+                       !table->selectingMeeple;
+    if (!ready) return false;
+    for (const auto& m : table->placeMarkers()) {
+      if (rig->app().stage().hitTest(m->screenBounds().centre()).get() != m.get()) continue;
+      rig->tap(*m);
+      rig->tap(*table->okBtn);
+      rig->advance(400);
+      rig->tap(*table->okBtn);
+      rig->advance(400);
+      ++ownTurns;
+      break;
+    }
+    return false;
+  };
+  ASSERT_TRUE(until(playing, &bob, 120'000)) << "own turns played: " << ownTurns;
+  EXPECT_GE(ownTurns, 10);
+  ASSERT_TRUE(until([&] { return rig->visible("GameOverPanel") != nullptr; }, &bob));
+  ASSERT_EQ(table->gameOverData.size(), 2u);
+  // The leaver ranks last.
+  EXPECT_EQ(table->gameOverData[0].value("playerUsername", ""), "Anna");
 }
 
 }  // namespace
