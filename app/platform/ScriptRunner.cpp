@@ -27,18 +27,20 @@ ScriptRunner::ScriptRunner(App& app, std::filesystem::path outDir)
     : app_(app), clock_(requireVirtualClock(app)), outDir_(std::move(outDir)) {}
 
 void ScriptRunner::frame(std::int64_t micros) {
+  const std::int64_t before = clock_.nowMicros();
   clock_.advanceMicros(micros);
-  keepPace();
+  keepPace(before);
   app_.step(app_.options().drawFrames);
 }
 
-void ScriptRunner::keepPace() {
+void ScriptRunner::keepPace(std::int64_t frameStartMicros) {
   if (!app_.networkActive()) {
     pace_.reset();
     return;
   }
   const auto now = std::chrono::steady_clock::now();
-  if (!pace_) pace_ = PaceAnchor{now, clock_.nowMicros()};
+  // The frame that finds the network in use counts from its own start.
+  if (!pace_) pace_ = PaceAnchor{now, frameStartMicros};
   const auto due = pace_->real + std::chrono::microseconds(clock_.nowMicros() - pace_->virtualMicros);
   if (due > now) std::this_thread::sleep_until(due);
 }

@@ -42,7 +42,7 @@ class ScriptRunner {
   bool shot(const std::string& file, std::string& error);
 
   // While the network is in use, holds the virtual clock back to real time.
-  void keepPace();
+  void keepPace(std::int64_t frameStartMicros);
 
   App& app_;
   VirtualClock& clock_;
