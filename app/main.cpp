@@ -25,12 +25,11 @@
 #endif
 #ifdef TESSALAND_HAS_ONLINE
 #include "app/online/LoginLobbyView.h"
-#include "app/screens/IntroView.h"
-// The lobby a login opens, once it is part of the build.
-#if __has_include("app/online/LoggedLobbyView.h")
 #include "app/online/LoggedLobbyView.h"
-#define TESSALAND_HAS_LOBBY 1
+#include "app/screens/IntroView.h"
 #endif
+#if defined(TESSALAND_HAS_ONLINE) && defined(TESSALAND_HAS_TABLE)
+#include "app/online/LobbySession.h"
 #endif
 
 using namespace tessaland;
@@ -66,6 +65,12 @@ int main(int argc, char* argv[]) {
   }
 #ifdef TESSALAND_HAS_TABLE
   SoloView::tableView = viewClass<GameTableView>();
+#endif
+#if defined(TESSALAND_HAS_ONLINE) && defined(TESSALAND_HAS_TABLE)
+  LobbySession::lobbyView = viewClass<LoggedLobbyView>();
+  LobbySession::tableView = viewClass<GameTableView>();
+#endif
+#ifdef TESSALAND_HAS_TABLE
   // One web client for the whole run: a report still on its way outlives the table that sent it.
   HttpClient web(*app);
   GameTableView::webClient = &web;
@@ -73,9 +78,7 @@ int main(int argc, char* argv[]) {
 #endif
 #ifdef TESSALAND_HAS_ONLINE
   IntroView::loginView = viewClass<LoginLobbyView>();
-#ifdef TESSALAND_HAS_LOBBY
   LoginLobbyView::lobbyView = viewClass<LoggedLobbyView>();
-#endif
 #endif
   Tessaland tessaland(*app);  // keeps the screen awake itself
   const bool crashTest = cl.crashTest;

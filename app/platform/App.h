@@ -131,8 +131,8 @@ class App {
   // Called on every turn of the loop (sockets, HTTP completions). While one
   // is registered the loop wakes at least every pollIntervalMs.
   [[nodiscard]] Subscription addPollHook(std::function<void()> fn, int pollIntervalMs = 10);
-  // Whether a poll hook is registered: a request or a connection is open.
-  bool polling() const { return !pollIntervals_->empty(); }
+  // Whether a poll hook exists: a socket open or a web request under way.
+  bool networkActive() const { return !pollHooks_.empty(); }
   // Called on every frame with the milliseconds since the previous one;
   // returning true asks for another frame soon (an edge scroll in progress),
   // false lets the loop sleep.

@@ -27,23 +27,22 @@ ScriptRunner::ScriptRunner(App& app, std::filesystem::path outDir)
     : app_(app), clock_(requireVirtualClock(app)), outDir_(std::move(outDir)) {}
 
 void ScriptRunner::frame(std::int64_t micros) {
-  // Replies to open requests and connections come in real time: virtual
-  // time must not run ahead of it, or a wait would end before any reply
-  // could have arrived.
-  if (app_.polling()) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!paced_) {
-      paced_ = true;
-      pacedSince_ = now;
-      pacedFromMicros_ = clock_.nowMicros();
-    }
-    const auto due = pacedSince_ + std::chrono::microseconds(clock_.nowMicros() + micros - pacedFromMicros_);
-    if (due > now) std::this_thread::sleep_until(due);
-  } else {
-    paced_ = false;
-  }
+  const std::int64_t before = clock_.nowMicros();
   clock_.advanceMicros(micros);
+  keepPace(before);
   app_.step(app_.options().drawFrames);
+}
+
+void ScriptRunner::keepPace(std::int64_t frameStartMicros) {
+  if (!app_.networkActive()) {
+    pace_.reset();
+    return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  // The frame that finds the network in use counts from its own start.
+  if (!pace_) pace_ = PaceAnchor{now, frameStartMicros};
+  const auto due = pace_->real + std::chrono::microseconds(clock_.nowMicros() - pace_->virtualMicros);
+  if (due > now) std::this_thread::sleep_until(due);
 }
 
 void ScriptRunner::advance(double ms) {

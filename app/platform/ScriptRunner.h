@@ -1,11 +1,13 @@
 #pragma once
 // Plays a headless script against the app on its virtual clock: time passes
-// in 60 Hz steps of the loop, no faster than real time while the app waits
-// on the network; touches arrive at design coordinates scaled to the
-// window, and shots, dumps and the store go to the output folder.
+// in 60 Hz steps of the loop, touches arrive at design coordinates scaled to
+// the window, and shots, dumps and the store go to the output folder. While
+// a socket is open or a web request under way, the virtual clock runs no
+// faster than real time, so that replies arrive as they would for a player.
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,13 +41,18 @@ class ScriptRunner {
   bool write(const std::string& file, const std::string& content, std::string& error);
   bool shot(const std::string& file, std::string& error);
 
+  // While the network is in use, holds the virtual clock back to real time.
+  void keepPace(std::int64_t frameStartMicros);
+
   App& app_;
   VirtualClock& clock_;
   std::filesystem::path outDir_;
-  // While the app polls the network: since when (real and virtual time).
-  bool paced_ = false;
-  std::chrono::steady_clock::time_point pacedSince_;
-  std::int64_t pacedFromMicros_ = 0;
+  // Where both clocks stood when the network came into use; none while it is not.
+  struct PaceAnchor {
+    std::chrono::steady_clock::time_point real;
+    std::int64_t virtualMicros;
+  };
+  std::optional<PaceAnchor> pace_;
 };
 
 }  // namespace tessaland

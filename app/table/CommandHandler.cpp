@@ -128,6 +128,8 @@ void CommandHandler::apply(const std::string& name, const nlohmann::json& comman
   } else if (name == cmd::BAG_TILES_RESPONSE) {
     const auto it = command.find(fld::BAG_TILES);
     table.bagTilesResponse(it != command.end() ? *it : nlohmann::json::object());
+  } else {
+    applyOnline(name, command);
   }
 }
 
@@ -174,6 +176,7 @@ void CommandHandler::start(const nlohmann::json& command) {
   table.syncOwnPlayer();
   table.initHolderList(farmers, tractors);
   table.initAvatars();
+  table.initChat();
   table.putStartTile(intOf(command, fld::START_TILE_INDEX));
 }
 

@@ -26,6 +26,12 @@ class CommandHandler {
   static constexpr const char* TRACE_PREFIX = "_handleCommand:";
   static constexpr const char* TRACE_SEPARATOR = "       |";
   static constexpr const char* OLD_ROOM_TRACE = "STOPPING OLD ROOM CMD FROM CRASHING GAME:";
+  // Online: how long the client waits before it answers the server's robot question.
+  static constexpr std::int64_t ROBOT_PLAY_DELAY_MS = 1500;
+  static constexpr const char* WARNING_TITLE = "Warning";
+  static constexpr const char* DISCONNECTED_TEXT = "was disconnected";
+  static constexpr const char* LEFT_TEXT = "left";
+  static constexpr const char* ENTERED_TEXT = "entered";
 
   // The one instance, made on first use.
   static CommandHandler& getInstance();
@@ -59,6 +65,12 @@ class CommandHandler {
   void updateScores(const nlohmann::json& command);
   void updateMeeples(const nlohmann::json& command);
   void gameOver(const nlohmann::json& command);
+  // The online server's commands (CommandHandlerOnline.cpp); false for other names.
+  bool applyOnline(const std::string& name, const nlohmann::json& command);
+  void playForRobot(const nlohmann::json& command);
+  void userLeft(const nlohmann::json& command);
+  void userJoined(const nlohmann::json& command);
+  void chatRoomMessage(const nlohmann::json& command);
 
   static CommandHandler* current;
   static std::unique_ptr<CommandHandler> owned;

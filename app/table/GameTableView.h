@@ -34,6 +34,7 @@ class BagTiles;
 class BoardCamera;
 class BugPanel;
 class Button;
+class ChatPanel;
 class DrawnTile;
 class FieldImage;
 class FollowersList;
@@ -135,6 +136,13 @@ class GameTableView : public MultiplayerGame {
   // On the overlay layer.
   std::shared_ptr<AvatarsContainer> avatarsContainer;
   std::shared_ptr<BugPanel> bugPanel;
+  // Online only, from the game's start (GameTableChat.cpp).
+  std::shared_ptr<ChatPanel> chatPanel;
+  std::shared_ptr<Button> chatButton;
+  // Adds the chat button to the column and the chat dialog to the overlay, once.
+  void initChat();
+  // A line of the room's chat: into the dialog, and onto the sender's panel while the dialog is hidden.
+  void chatMessage(int senderID, const std::string& text);
 
   // ----- board and camera
   static PointF getPointByIndex(int x, int y);

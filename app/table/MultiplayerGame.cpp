@@ -3,7 +3,10 @@
 #include <exception>
 #include <utility>
 
+#include "app/net/KorvelSocket.h"
+#include "app/online/LobbySession.h"
 #include "app/platform/App.h"
+#include "core/protocol/LobbyMessages.h"
 #include "app/screens/IntroView.h"
 #include "app/screens/SoloView.h"
 #include "core/protocol/CommandNames.h"
@@ -146,17 +149,38 @@ void MultiplayerGame::refuseSavedGame(const std::string& text, const std::string
 }
 
 void MultiplayerGame::onlineGameReady() {
-  // Online play joins a room of the game server; without a connection there
-  // is nobody to announce the table to.
   roomID = data.value(ScreenParams::ROOM_ID, 0);
+  // Online the own player is the logged-in account.
+  _model.player = PlayerVO{};
+  _model.player.playerID = LobbySession::ownId();
+  const auto& connection = _model.connection;
+  if (!connection) return;
+  connection->emit(msg::READY, {{msg::TO_ROOM_ID, roomID}, {msg::EXTRAS, {{"pawn", ""}}}});
+  // One forwarder for the life of the connection: it serves whichever table the handler serves.
+  if (!connection->hasEventListener(msg::GAME)) {
+    connection
+        ->addEventListener(msg::GAME,
+                           [](const SocketEvent& e) {
+                             const auto name = e.data.find(msg::NAME);
+                             if (name == e.data.end() || !name->is_string()) return;
+                             const auto body = e.data.find(msg::MESSAGE);
+                             CommandHandler::getInstance().handleCommand(
+                                 name->get<std::string>(),
+                                 body != e.data.end() && body->is_object() ? *body : nlohmann::json::object());
+                           })
+        .release();
+  }
 }
 
 void MultiplayerGame::sendGame(const std::string& name, const nlohmann::json& message) {
   if (destroyed) return;
   if (server_) {
     server_->handleCommand(_model.player.playerID, name, message);
+    return;
   }
-  // Online requests travel on the connection; there is none in a local game.
+  if (!isLocalGame() && _model.connection) {
+    _model.connection->emit(msg::GAME, {{msg::NAME, name}, {msg::MESSAGE, message}, {msg::TO_ROOM_ID, roomID}});
+  }
 }
 
 PlayerVO* MultiplayerGame::findPlayer(int id) {
@@ -226,6 +250,14 @@ void MultiplayerGame::onClose() {
 }
 
 void MultiplayerGame::leaveTable() {
+  if (!isLocalGame()) {
+    if (destroyed) return;
+    destroy();
+    if (_model.connection) _model.connection->emit(msg::LEAVE, {{msg::TO_ROOM_ID, roomID}});
+    const std::optional<ViewClass> lobby = LobbySession::lobbyView;
+    changeView(lobby ? *lobby : viewClass<IntroView>(), nlohmann::json{{ScreenParams::SHOW_ADS, true}});
+    return;
+  }
   leaveTable(viewClass<IntroView>(), nlohmann::json{{ScreenParams::SHOW_ADS, true}});
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -87,6 +88,22 @@ TEST(ScriptRunnerTest, WaitsStepTheVirtualClockAndEverythingOnIt) {
   EXPECT_EQ(app.clock().nowMs(), 500);
   EXPECT_EQ(fired, 1) << "a timer due at the end of a wait has fired";
   EXPECT_DOUBLE_EQ(node->x, 300);
+}
+
+TEST(ScriptRunnerTest, WhileTheNetworkIsInUseVirtualTimeRunsNoFasterThanRealTime) {
+  TempDir dir;
+  App app(headless());
+  const auto timed = [&](const std::string& text) {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run(app, dir, text).status, 0);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  };
+  EXPECT_LT(timed("{\"wait\":2000}\n"), 1000) << "with no network the clock runs free";
+  {
+    Subscription socket = app.addPollHook([] {});
+    EXPECT_GE(timed("{\"wait\":400}\n"), 400);
+  }
+  EXPECT_LT(timed("{\"wait\":2000}\n"), 1000);
 }
 
 TEST(ScriptRunnerTest, UntilStepsUntilTheNodeShowsOrStopsTheScript) {

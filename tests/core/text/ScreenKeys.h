@@ -37,7 +37,7 @@ inline const std::vector<std::string> SCREEN_KEYS{
     "entered", "was disconnected", "left", "Are you sure you want to leave the table ?",
     "You will lose the game!",
     // lobby
-    "SHOW ROOMS", "CREATE ROOM", "Connecting..", "LOBBY",
+    "SHOW ROOMS", "CREATE ROOM", "LOGOUT", "Connecting..", "LOBBY",
     "You were logged in from another computer. Disconnecting",
     // tables, new table, waiting
     "TABLES", "JOIN", "REJOIN", "WAITING", "game", "Password", "Enter room password",
