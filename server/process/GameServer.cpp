@@ -21,9 +21,8 @@ int GameServer::start(std::string &why) {
     return -1;
   }
   if (!admin_.listen(options_.adminSocket())) {
-    why = "cannot make the operators' socket " + options_.adminSocket().string();
-    listener_.stop();
-    return -1;
+    // The game goes on without it; only the operators' messages are lost.
+    context_.log.event("error", {{"what", "no operators' socket"}, {"path", options_.adminSocket().string()}});
   }
   lobby_.resumeRooms();
   thread_ = std::thread([this] { io_.run(); });

@@ -137,6 +137,7 @@ std::unique_ptr<Room> Room::resume(RoomContext &context, const StoredRoom &store
     if (RoomSeat *s = room->seat(player.id)) {
       player.nickname = s->nickname;
       player.externalID = s->robot ? json(0) : json(std::to_string(s->accountId));
+      s->vip = player.vip;
     }
   }
   room->turns_ = stored.turn;

@@ -250,14 +250,13 @@ TEST(RoomGame, ChatIsCutToTwoHundredCharactersAndTheBagViewCountsTheRoomsBag) {
 TEST(RoomGame, AfterAKillTheRestartedServerResumesFromTheLastFinishedTurn) {
   Server server(fastClocks());
   SeatedTable table = seatTable(server, {"anna", "bert"}, 0);
-  playOn(table.all(), 5000, [&] { return table.apps[0].turnsPlayed >= 3; });
-  // Stop playing and let what is in flight land.
-  for (App &app : table.apps) {
-    app.plays = false;
-  }
-  playOn(table.all(), 300);
-  size_t seen = table.apps[0].board.size();
+  // Killed in the middle of play, moves under way.
+  playOn(table.all(), 5000, [&] { return table.apps[0].turnsPlayed >= 4; });
   server.kill();
+  // What the apps were shown had been stored first: the resumed board holds
+  // every tile they saw, and at most the one move in flight more.
+  size_t seen = std::max(table.apps[0].board.size(), table.apps[1].board.size());
+  ASSERT_GE(seen, 8u);
 
   server.start();
   ASSERT_GT(server.port(), 0) << server.log();
@@ -278,11 +277,20 @@ TEST(RoomGame, AfterAKillTheRestartedServerResumesFromTheLastFinishedTurn) {
   }
   auto restored = back[0]->waitCommand("restore_game");
   ASSERT_TRUE(restored);
-  EXPECT_EQ((*restored)["board"].size(), seen);
+  EXPECT_GE((*restored)["board"].size(), seen);
+  EXPECT_LE((*restored)["board"].size(), seen + 1);
   apps[0].board.restore((*restored)["board"]);
   std::vector<App *> both = {&apps[0], &apps[1]};
   ASSERT_TRUE(playOn(both, 20000)) << server.log();
   EXPECT_EQ(apps[0].board.size(), apps[1].board.size());
+  // The game's moves were stored once each, across both runs.
+  server.stop();
+  tessaland::server::SqliteStore store(server.data() / "tessaland.db");
+  auto moves = store.roomMoves(table.room);
+  EXPECT_EQ(moves.size() + 1, apps[0].board.size());
+  for (size_t i = 0; i < moves.size(); ++i) {
+    EXPECT_EQ(moves[i].turn, int(i) + 1);
+  }
 }
 
 TEST(RoomGame, ARobotMoveIsTakenOnlyFromTheAppAskedAndTheServerPlaysWhenItKeepsSilent) {
