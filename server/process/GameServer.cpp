@@ -10,6 +10,9 @@ GameServer::GameServer(const ServerOptions &options, ServiceContext &context)
              options.roomTiming),
       admin_(io_, [this](const std::string &text) { return lobby_.broadcast(text); }) {
   listener_.setHandler(lobby_);
+  scheduler_.onError = [this](const std::exception &error) {
+    context_.log.event("error", {{"what", "timer"}, {"why", error.what()}});
+  };
 }
 
 GameServer::~GameServer() { stop(); }
@@ -24,7 +27,11 @@ int GameServer::start(std::string &why) {
     // The game goes on without it; only the operators' messages are lost.
     context_.log.event("error", {{"what", "no operators' socket"}, {"path", options_.adminSocket().string()}});
   }
-  lobby_.resumeRooms();
+  try {
+    lobby_.resumeRooms();
+  } catch (const std::exception &error) {
+    context_.log.event("error", {{"what", "rooms not resumed"}, {"why", error.what()}});
+  }
   thread_ = std::thread([this] { io_.run(); });
   return port;
 }
