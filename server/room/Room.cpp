@@ -77,9 +77,6 @@ tessaland::PlrData robotView(const tessaland::PlayerGameRecord &record) {
 } // namespace
 
 Room::Room(RoomContext &context, int64_t id, const TableSettings &settings, std::vector<RoomSeat> seats)
-    : Room(context, id, settings, std::move(seats), false) {}
-
-Room::Room(RoomContext &context, int64_t id, const TableSettings &settings, std::vector<RoomSeat> seats, bool)
     : context_(context), id_(id), settings_(settings), seats_(std::move(seats)), delivery_(id, seats_),
       random_(std::make_unique<tessaland::SeededRandom>(freshSeed())) {
   session_ = std::make_unique<tessaland::GameSession>(context_.scheduler, *random_, delivery_,
@@ -113,7 +110,7 @@ std::unique_ptr<Room> Room::resume(RoomContext &context, const StoredRoom &store
     seat.left = record.left;
     seats.push_back(std::move(seat));
   }
-  std::unique_ptr<Room> room(new Room(context, stored.id, *settings, std::move(seats), true));
+  auto room = std::make_unique<Room>(context, stored.id, *settings, std::move(seats));
   // A session built without seats takes them from the record.
   room->session_ = std::make_unique<tessaland::GameSession>(context.scheduler, *room->random_, room->delivery_,
                                                             tessaland::GameSetup{});
