@@ -395,9 +395,14 @@ void Room::serverPlays() {
     request[fld::REGION_ON_TILE] = -1;
     request[fld::QUADRANT_ON_TILE] = -1;
   }
-  if (session_->checkPlace(playerId, request).code != tessaland::GameSession::ERRCODE_OK && person) {
-    context_.log.event("error", {{"what", "robot found no move"}, {"room", std::to_string(id_)}});
-    return;
+  if (person && session_->checkPlace(playerId, request).code != tessaland::GameSession::ERRCODE_OK) {
+    // A person's turn must not hang: any legal place will do.
+    auto options = robot.getPlaceOptions(*session_->currentTile);
+    if (options.empty()) {
+      context_.log.event("error", {{"what", "no place for the tile"}, {"room", std::to_string(id_)}});
+      return;
+    }
+    request = protocol::PlaceTileRequest{options.front().x, options.front().y, options.front().rotation, -1, -1};
   }
   if (person) {
     delivery_.playingFor = playerId;
