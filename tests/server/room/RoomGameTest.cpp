@@ -343,3 +343,48 @@ TEST(RoomGame, ARobotMoveIsTakenOnlyFromTheAppAskedAndTheServerPlaysWhenItKeepsS
   // Two asks per robot turn, none answered.
   EXPECT_EQ(int(asks.size()), 2 * robotTurns);
 }
+
+TEST(RoomGame, MalformedRequestsAreRefusedOrIgnoredAndTheGamePlaysOn) {
+  Server server(fastClocks());
+  SeatedTable table = seatTable(server, {"anna", "bert"}, 0);
+  Client &anna = *table.clients[0];
+  auto turn = anna.waitCommand("current_player_turn");
+  ASSERT_TRUE(turn);
+  ASSERT_EQ((*turn)["currentPlayerID"], table.apps[0].id);
+  const std::vector<json> unreadable = {
+      json::object(),
+      json{{"xPos", "1"}, {"yPos", 0}, {"rotation", 0}},
+      json{{"xPos", 1.5}, {"yPos", 0}, {"rotation", 0}},
+      json{{"xPos", 4294967297LL}, {"yPos", 0}, {"rotation", 0}},
+      json{{"xPos", 1}, {"yPos", 0}, {"rotation", 9}},
+      json{{"xPos", 1}, {"yPos", 0}, {"rotation", 0}, {"regionOnTile", 7}},
+      json{{"xPos", 1}, {"yPos", 0}, {"rotation", 0}, {"regionOnTile", 1}, {"quadrantOnTile", 1}},
+      json{{"xPos", json::array({1})}, {"yPos", 0}, {"rotation", 0}},
+  };
+  for (const json &request : unreadable) {
+    anna.game(table.room, "place_tile_request", request);
+    auto answer = anna.waitCommand("place_tile_response");
+    ASSERT_TRUE(answer) << request.dump();
+    EXPECT_GT((*answer)["errorCode"].get<int>(), 0) << request.dump();
+  }
+  // Envelopes the room cannot read, and names it does not know.
+  anna.send("game", json{{"name", 5}, {"message", json::object()}, {"to_room_id", table.room}});
+  anna.send("game", json{{"name", "place_tile_request"}, {"message", "x"}, {"to_room_id", table.room}});
+  anna.send("game", json{{"name", "place_tile_request"}, {"message", json::object()}, {"to_room_id", "abc"}});
+  anna.game(table.room + 1, "place_tile_request", json::object());
+  anna.game(table.room, "room_message", json{{"message", json::array()}});
+  anna.game(table.room, "no_such_command");
+  anna.send("ready", json{{"to_room_id", json::object()}});
+  // The one answer is to the request with an empty record; then the game
+  // goes on to its end.
+  ASSERT_TRUE(anna.waitCommand("place_tile_response"));
+  anna.pump(100);
+  // Anna's app takes up the game from everything it was sent.
+  for (const json &m : anna.all()) {
+    table.apps[0].handle(m);
+  }
+  anna.forget();
+  ASSERT_TRUE(playOn(table.all(), 20000)) << server.log();
+  EXPECT_EQ(table.apps[0].board.size(), table.apps[1].board.size());
+  EXPECT_EQ(server.log().find("error"), std::string::npos) << server.log();
+}
