@@ -1,4 +1,4 @@
-#include "TempFolder.h"
+#include "tests/server/TempFolder.h"
 
 #include "server/store/SqliteSchema.h"
 #include "server/store/SqliteStore.h"
