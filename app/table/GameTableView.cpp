@@ -9,13 +9,10 @@
 #include "app/display/PanPinchGesture.h"
 #include "app/display/Rect.h"
 #include "app/display/Tween.h"
-#include "core/model/TileCatalogue.h"
 #include "app/net/BugReport.h"
-#include "core/model/serialization/TileServerSerialize.h"
+#include "app/net/HttpClient.h"
 #include "app/platform/App.h"
 #include "app/screens/TextureCatalogue.h"
-#include "core/protocol/CommandNames.h"
-#include "app/table/CommandFields.h"
 #include "app/shell/Game.h"
 #include "app/shell/IADController.h"
 #include "app/shell/SoundUtils.h"
@@ -24,6 +21,7 @@
 #include "app/table/BagTiles.h"
 #include "app/table/BoardCamera.h"
 #include "app/table/BugPanel.h"
+#include "app/table/CommandFields.h"
 #include "app/table/CommandHandler.h"
 #include "app/table/DrawnTile.h"
 #include "app/table/FieldImage.h"
@@ -34,9 +32,12 @@
 #include "app/table/PlayerView.h"
 #include "app/table/ScoreTurn.h"
 #include "app/table/SettingsPanel.h"
+#include "app/widgets/Button.h"
+#include "core/model/TileCatalogue.h"
+#include "core/model/serialization/TileServerSerialize.h"
+#include "core/protocol/CommandNames.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
-#include "app/widgets/Button.h"
 
 namespace tessaland {
 
@@ -573,9 +574,11 @@ void GameTableView::showGameOver(const nlohmann::json& outcomes) {
 }
 
 void GameTableView::sendBugMsg(const std::string& text) {
-  if (!webClient) return;
+  // The app's web client; none in tests.
+  HttpClient* web = app().service<HttpClient>();
+  if (!web) return;
   const ModelLocator& model = ModelLocator::getInstance();
-  BugReport::send(app(), *webClient, text, ReportSession::of(model.roomID, model.selfPlayerInfo));
+  BugReport::send(app(), *web, text, ReportSession::of(model.roomID, model.selfPlayerInfo));
 }
 
 // ----- the back key

@@ -18,13 +18,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/model/Point.h"
 #include "app/display/Geometry.h"
 #include "app/display/TouchEvent.h"
-#include "core/model/Board.h"
-#include "core/model/MarkerPoint.h"
 #include "app/platform/HookList.h"
 #include "app/table/MultiplayerGame.h"
+#include "core/model/Board.h"
+#include "core/model/MarkerPoint.h"
+#include "core/model/Point.h"
 
 namespace tessaland {
 
@@ -38,7 +38,6 @@ class DrawnTile;
 class FieldImage;
 class FollowersList;
 class GameOverPanel;
-class HttpClient;
 class Image;
 class MarkerImage;
 class MeepleMarkerImage;
@@ -63,11 +62,6 @@ class GameTableView : public MultiplayerGame {
   static constexpr double RIGHT_BAR_PERCENTS = 0.25;
   static constexpr int MAX_PLAYERS = 5;
   static constexpr int AVATARS_GAP = 0;
-  // Debugging overrides of the start tile's and every next tile's picture; 0 or less is off.
-  static inline int OVERRIDE_FIRST_PIC_ID = -1;
-  static inline int OVERRIDE_NEXT_PIC_ID = -1;
-  // The app's web client, for bug reports; none in tests.
-  static inline HttpClient* webClient = nullptr;
 
   static constexpr std::int64_t TAP_ROTATE_TIME_MS = 200;
   static constexpr std::int64_t TAP_PLACE_TIME_MS = 250;

@@ -4,16 +4,16 @@
 #include <utility>
 
 #include "app/platform/App.h"
+#include "app/platform/SettingsStore.h"
 #include "app/screens/IntroView.h"
 #include "app/screens/SoloView.h"
+#include "app/shell/Game.h"
+#include "app/table/CommandHandler.h"
+#include "app/table/LocalGameSave.h"
 #include "core/protocol/CommandNames.h"
 #include "core/session/GameState.h"
 #include "core/session/LocalRobotSeats.h"
 #include "core/session/SinglePlayerController.h"
-#include "app/shell/Game.h"
-#include "app/shell/SettingsStore.h"
-#include "app/table/CommandHandler.h"
-#include "app/table/LocalGameSave.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
 

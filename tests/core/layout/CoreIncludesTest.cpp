@@ -2,12 +2,15 @@
 // it, never the other way round. Includes are written from the source root,
 // so every quoted include of a file under core/ must name an existing file
 // under core/, and the only library header it may take in angle brackets is
-// the JSON one.
+// the JSON one. The app's libraries stand in layers on it the same way: each
+// folder includes only itself and the folders below it, so the screen frame
+// includes no screen and the platform knows nothing of either.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -59,6 +62,55 @@ TEST(CoreIncludes, NameOnlyCoreFilesTheStandardLibraryAndJson) {
         const bool standard = inc.name.find('/') == std::string::npos && inc.name.find('.') == std::string::npos;
         EXPECT_TRUE(standard || inc.name == "nlohmann/json.hpp") << why(inc);
       }
+    }
+  }
+  EXPECT_GT(checked, 100u);
+}
+
+// The folders each folder of the app may include besides itself; a
+// subfolder is ruled by the longest folder that names it.
+const std::map<std::string, std::vector<std::string>> APP_LAYERS = {
+    {"app/display", {"core/"}},
+    {"app/widgets", {"app/display/", "core/"}},
+    {"app/platform", {"app/display/", "core/"}},
+    {"app/shell", {"app/platform/", "app/widgets/", "app/display/", "core/"}},
+    {"app/net", {"app/shell/", "app/platform/", "app/widgets/", "app/display/", "core/"}},
+    {"app/screens/rules", {"app/display/", "core/"}},
+    {"app/screens", {"app/shell/", "app/platform/", "app/widgets/", "app/display/", "core/"}},
+    {"app/table",
+     {"app/screens/", "app/net/", "app/shell/", "app/platform/", "app/widgets/", "app/display/", "core/"}},
+};
+
+// The rule of the file's folder: the longest one above it.
+const std::vector<std::string>* layerOf(const std::string& folder, std::string* ruled) {
+  const std::vector<std::string>* found = nullptr;
+  std::size_t longest = 0;
+  for (const auto& [name, allowed] : APP_LAYERS) {
+    const bool under = folder == name || folder.rfind(name + "/", 0) == 0;
+    if (under && name.size() > longest) {
+      longest = name.size();
+      found = &allowed;
+      *ruled = name;
+    }
+  }
+  return found;
+}
+
+TEST(AppIncludes, EachFolderIncludesOnlyItselfAndTheFoldersBelowIt) {
+  std::size_t checked = 0;
+  for (const auto& e : fs::recursive_directory_iterator(ROOT / "app")) {
+    const auto ext = e.path().extension();
+    if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
+    const std::string folder = fs::relative(e.path().parent_path(), ROOT).generic_string();
+    std::string ruled;
+    const std::vector<std::string>* allowed = layerOf(folder, &ruled);
+    if (!allowed) continue;
+    for (const auto& inc : includesOf(e.path())) {
+      if (!inc.quoted) continue;
+      ++checked;
+      bool ok = inc.name.rfind(ruled + "/", 0) == 0;
+      for (const std::string& below : *allowed) ok = ok || inc.name.rfind(below, 0) == 0;
+      EXPECT_TRUE(ok && fs::exists(ROOT / inc.name)) << why(inc);
     }
   }
   EXPECT_GT(checked, 100u);
