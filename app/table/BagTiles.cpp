@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "core/protocol/CommandNames.h"
-#include "app/table/CommandFields.h"
 #include "app/table/BagTileItemRenderer.h"
-#include "core/text/Texts.h"
+#include "app/table/CommandFields.h"
 #include "app/widgets/ScrollContainer.h"
+#include "core/protocol/CommandNames.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 

@@ -4,13 +4,13 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/protocol/CommandNames.h"
-#include "app/table/CommandFields.h"
 #include "app/shell/Config.h"
 #include "app/shell/ModelLocator.h"
+#include "app/table/CommandFields.h"
 #include "app/table/FollowersList.h"
 #include "app/table/GameTableView.h"
 #include "app/table/PlayerView.h"
+#include "core/protocol/CommandNames.h"
 #include "core/util/UtilsAPI.h"
 
 namespace tessaland {
@@ -89,10 +89,10 @@ void CommandHandler::clearTimeouts() {
 void CommandHandler::_handleCommand(const std::string& name, const nlohmann::json& command) {
   GameTableView* table = view_;
   if (!table) return;
-  if (table->players.empty() && name != cmd::PLAYERS_INFO) return;
+  if (table->state().players.empty() && name != cmd::PLAYERS_INFO) return;
   UtilsAPI::traceText(std::string(TRACE_PREFIX) + name + TRACE_SEPARATOR + command.dump());
   if (table->destroyed) return;
-  if (table->mode == GameTableView::MULTIPLAYER && command.is_object()) {
+  if (table->state().mode == TableState::MULTIPLAYER && command.is_object()) {
     const int room = intOf(command, fld::TARGET_ROOM_ID);
     if (room > 0 && room != ModelLocator::getInstance().roomID) {
       UtilsAPI::traceText(std::string(OLD_ROOM_TRACE) + name);
@@ -132,11 +132,11 @@ void CommandHandler::apply(const std::string& name, const nlohmann::json& comman
 }
 
 void CommandHandler::playersInfo(const nlohmann::json& command) {
-  GameTableView& table = *view_;
+  TableState& state = view_->editState();
   ModelLocator& model = ModelLocator::getInstance();
   for (const auto& info : listOf(command, fld::PLAYERS_INFO)) {
     if (!info.is_object()) continue;
-    PlayerVO& p = table.getPlayerByID(intOf(info, fld::ID));
+    PlayerVO& p = state.getPlayerByID(intOf(info, fld::ID));
     p.avatar = fullAvatarAddress(textOf(info, fld::AVATAR));
     p.username = textOf(info, fld::NICKNAME);
     p.gender = textOf(info, fld::GENDER);
@@ -150,22 +150,23 @@ void CommandHandler::playersInfo(const nlohmann::json& command) {
       model.player = p;
     }
   }
-  table.playersCollected = true;
+  state.playersCollected = true;
 }
 
 void CommandHandler::start(const nlohmann::json& command) {
   GameTableView& table = *view_;
-  table.gameStarted = true;
-  table.timeToThink = intOf(command, fld::TIME_TO_THINK);
-  table.places.clear();
+  TableState& state = table.editState();
+  state.gameStarted = true;
+  state.timeToThink = intOf(command, fld::TIME_TO_THINK);
+  state.places.clear();
   for (const auto& id : listOf(command, fld::PLACES)) {
-    if (const auto place = record::wholeInt(id)) table.places.push_back(*place);
+    if (const auto place = record::wholeInt(id)) state.places.push_back(*place);
   }
   const int farmers = intOf(command, fld::NUM_FARMERS);
   const int tractors = intOf(command, fld::NUM_TRACTORS);
   for (const auto& entry : listOf(command, fld::PLAYER_COLORS)) {
     if (!entry.is_object()) continue;
-    PlayerVO& p = table.getPlayerByID(intOf(entry, fld::PLAYER_ID));
+    PlayerVO& p = state.getPlayerByID(intOf(entry, fld::PLAYER_ID));
     const std::string colour = textOf(entry, fld::COLOR);
     if (!colour.empty()) p.color = colour;
     p.numFarmers = farmers;
@@ -183,7 +184,7 @@ void CommandHandler::updateScores(const nlohmann::json& command) {
     if (!entry.is_object()) continue;
     const int id = intOf(entry, fld::PLAYER_ID);
     const int score = intOf(entry, fld::SCORE);
-    table.getPlayerByID(id).score = score;
+    table.editState().getPlayerByID(id).score = score;
     if (PlayerView* panel = table.getPlayerViewByID(id)) panel->points(score);
   }
   table.syncOwnPlayer();
@@ -195,7 +196,7 @@ void CommandHandler::updateMeeples(const nlohmann::json& command) {
   for (const auto& entry : listOf(command, fld::MEEPLES)) {
     if (!entry.is_object()) continue;
     const int id = intOf(entry, fld::PLAYER_ID);
-    PlayerVO& p = table.getPlayerByID(id);
+    PlayerVO& p = table.editState().getPlayerByID(id);
     p.numFarmers = intOf(entry, fld::NUM_FARMERS);
     p.numTractors = intOf(entry, fld::NUM_TRACTORS);
     if (PlayerView* panel = table.getPlayerViewByID(id)) {
@@ -213,8 +214,9 @@ void CommandHandler::gameOver(const nlohmann::json& command) {
   GameTableView& table = *view_;
   const nlohmann::json& outcomes = listOf(command, fld::OUTCOMES_LIST);
   UtilsAPI::traceText(outcomes.dump());
-  table.gameOver = true;
-  table.gameOverData = outcomes;
+  TableState& state = table.editState();
+  state.gameOver = true;
+  state.gameOverData = outcomes;
   table.showGameOver(outcomes);
   table.hideAvatars();
 }

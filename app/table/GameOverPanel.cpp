@@ -6,12 +6,12 @@
 
 #include "app/display/Image.h"
 #include "app/platform/App.h"
-#include "core/protocol/CommandNames.h"
-#include "app/table/CommandFields.h"
 #include "app/shell/SoundUtils.h"
-#include "core/text/Texts.h"
+#include "app/table/CommandFields.h"
 #include "app/widgets/Button.h"
 #include "app/widgets/Label.h"
+#include "core/protocol/CommandNames.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 

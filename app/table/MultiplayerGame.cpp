@@ -42,6 +42,7 @@ MultiplayerGame::~MultiplayerGame() {
 
 void MultiplayerGame::startGameFromData() {
   const nlohmann::json params = data.is_object() ? data : nlohmann::json::object();
+  std::string& mode = state_.mode;
   mode = MULTIPLAYER;
   if (params.value(ScreenParams::IS_PASS_TO_PLAYER, false)) mode = PASS_TO_PLAYER;
   if (params.value(ScreenParams::IS_SINGLE_PLAYER, false)) mode = SINGLEPLAYER;
@@ -126,7 +127,7 @@ void MultiplayerGame::restoreLocal(bool passToPlayer) {
   if (problem.empty()) problem = server_->restoreGame(record);
   // A record whose turn belongs to no seat resumes to a table where nobody
   // can play: as good as refused.
-  if (problem.empty() && server_->gameOver() && !gameOver) {
+  if (problem.empty() && server_->gameOver() && !state_.gameOver) {
     problem = "no seat has the turn of player " + std::to_string(state.currentPlayerID);
   }
   if (!problem.empty()) refuseSavedGame(text, problem);
@@ -141,14 +142,14 @@ void MultiplayerGame::refuseSavedGame(const std::string& text, const std::string
   const Texts& texts = Texts::inst();
   Game::showAlert(texts.get(ERROR_TITLE), texts.get(CANNOT_CONTINUE_TEXT));
   nlohmann::json setUp = nullptr;
-  if (mode == PASS_TO_PLAYER) setUp = {{ScreenParams::IS_PASS_TO_PLAYER, true}};
+  if (state_.mode == PASS_TO_PLAYER) setUp = {{ScreenParams::IS_PASS_TO_PLAYER, true}};
   leaveTable(viewClass<SoloView>(), std::move(setUp));
 }
 
 void MultiplayerGame::onlineGameReady() {
   // Online play joins a room of the game server; without a connection there
   // is nobody to announce the table to.
-  roomID = data.value(ScreenParams::ROOM_ID, 0);
+  state_.roomID = data.value(ScreenParams::ROOM_ID, 0);
 }
 
 void MultiplayerGame::sendGame(const std::string& name, const nlohmann::json& message) {
@@ -157,21 +158,6 @@ void MultiplayerGame::sendGame(const std::string& name, const nlohmann::json& me
     server_->handleCommand(_model.player.playerID, name, message);
   }
   // Online requests travel on the connection; there is none in a local game.
-}
-
-PlayerVO* MultiplayerGame::findPlayer(int id) {
-  for (PlayerVO& p : players) {
-    if (p.playerID == id) return &p;
-  }
-  return nullptr;
-}
-
-PlayerVO& MultiplayerGame::getPlayerByID(int id) {
-  if (PlayerVO* p = findPlayer(id)) return *p;
-  PlayerVO fresh;
-  fresh.playerID = id;
-  players.push_back(fresh);
-  return players.back();
 }
 
 void MultiplayerGame::syncOwnPlayer() {
@@ -184,7 +170,7 @@ void MultiplayerGame::passTo(int id) {
 }
 
 std::string MultiplayerGame::saveKey() const {
-  return std::string(SAVE_KEY_PREFIX) + (mode == PASS_TO_PLAYER ? SAVE_PASS : SAVE_SOLO);
+  return std::string(SAVE_KEY_PREFIX) + (state_.mode == PASS_TO_PLAYER ? SAVE_PASS : SAVE_SOLO);
 }
 
 LocalGameSave MultiplayerGame::savedGame() const { return LocalGameSave(settings(), saveKey()); }
@@ -199,7 +185,7 @@ void MultiplayerGame::keepOnExit() {
 }
 
 void MultiplayerGame::saveLocalGame() {
-  if (destroyed || gameOver || !server_ || server_->gameOver()) return;
+  if (destroyed || state_.gameOver || !server_ || server_->gameOver()) return;
   const std::string saved = server_->save();
   if (saved.empty()) return;  // the server has traced why
   savedGame().write(saved);
@@ -211,13 +197,13 @@ void MultiplayerGame::clearSavedGame() {
 
 void MultiplayerGame::onClose() {
   if (destroyed) return;
-  if (gameOver) {
+  if (state_.gameOver) {
     leaveTable();
     return;
   }
   const Texts& texts = Texts::inst();
   std::string question = texts.get(LEAVE_TEXT);
-  if (!isLocalGame() && players.size() == 2) question += " " + texts.get(LEAVE_LOSES_TEXT);
+  if (!isLocalGame() && state_.players.size() == 2) question += " " + texts.get(LEAVE_LOSES_TEXT);
   Game::showYesNoAlert(texts.get(LEAVE_TITLE), question, [this](bool yes) {
     if (!yes || destroyed) return;
     if (isLocalGame()) saveLocalGame();

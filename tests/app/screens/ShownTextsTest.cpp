@@ -210,9 +210,9 @@ TEST_P(ShownTextsTest, EveryShownTextComesFromTheLanguagesTable) {
   rig().back();
   rig().settle();
   ASSERT_TRUE(press(YesNoAlert::NO_BUTTON));
-  while (!t.gameOver) {
-    ASSERT_TRUE(until([&] { return t.gameOver || myTurnReady(); }, 60000));
-    if (!t.gameOver) playFirstMarkerNoPiece();
+  while (!t.state().gameOver) {
+    ASSERT_TRUE(until([&] { return t.state().gameOver || myTurnReady(); }, 60000));
+    if (!t.state().gameOver) playFirstMarkerNoPiece();
   }
   rig().advance(1500);
   ASSERT_TRUE(press(GameOverPanel::EXIT_BUTTON));

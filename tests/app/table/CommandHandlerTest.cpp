@@ -128,26 +128,26 @@ TEST_F(CommandHandlerTest, PlayersInfoWithoutTheOwnIdLeavesTheOwnRecord) {
   EXPECT_EQ(ModelLocator::getInstance().player, before);
   // A player never met before gets a record of its own.
   EXPECT_EQ(t.getPlayerByID(77).username, "Guest");
-  const std::size_t count = t.players.size();
+  const std::size_t count = t.state().players.size();
   t.getPlayerByID(78);
-  EXPECT_EQ(t.players.size(), count + 1);
+  EXPECT_EQ(t.state().players.size(), count + 1);
 }
 
 TEST_F(CommandHandlerTest, NothingButPlayersInfoReachesATableWithoutPlayers) {
   open(soloParams(2, {"easy"}));
   GameTableView& t = table();
-  const auto players = t.players;
-  t.players.clear();
+  const auto players = t.state().players;
+  t.editState().players.clear();
   UtilsAPI::clearTraces();
   handler().handleCommand(cmd::UPDATE_SCORES, scores(SinglePlayerServer::PLAYER_ID, 99));
   EXPECT_TRUE(UtilsAPI::traces().empty());
-  t.players = players;
+  t.editState().players = players;
   // Unknown names and commands of a player without a panel change nothing.
   handler().handleCommand("no_such_command", json::object());
   const std::size_t tiles = t.tilesBoard.size();
   handler().handleCommand(cmd::CURRENT_PLAYER_TURN, {{fld::CURRENT_PLAYER_ID, 4242}, {fld::PIC_ID, 3}});
   EXPECT_NE(UtilsAPI::traces().find("no plr probably end game or view.stage is null: false"), std::string::npos);
-  EXPECT_NE(t.currentPlayerID, 4242);
+  EXPECT_NE(t.state().currentPlayerID, 4242);
   EXPECT_EQ(t.tilesBoard.size(), tiles);
 }
 

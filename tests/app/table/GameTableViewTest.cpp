@@ -29,11 +29,11 @@ int countOnBoard(GameTableView& t, const std::string& name) {
 
 TEST_F(GameTableViewTest, ASoloGameOpensWithItsStartTilePanelsAndPieces) {
   GameTableView& t = open(soloParams(3, {"easy", "medium"}));
-  EXPECT_EQ(t.mode, GameTableView::SINGLEPLAYER);
+  EXPECT_EQ(t.state().mode, GameTableView::SINGLEPLAYER);
   ASSERT_EQ(t.tilesBoard.size(), 1u);
   EXPECT_EQ(t.tilesBoard[0]->tile->indexes, (Cell{0, 0}));
-  ASSERT_EQ(t.places.size(), 3u);
-  for (int id : t.places) {
+  ASSERT_EQ(t.state().places.size(), 3u);
+  for (int id : t.state().places) {
     PlayerView* panel = t.getPlayerViewByID(id);
     ASSERT_NE(panel, nullptr) << id;
     EXPECT_EQ(panel->pointsText(), "0");
@@ -54,33 +54,33 @@ TEST_F(GameTableViewTest, AMarkerTapPlacesTheTileAndTwoOksSendTheRequest) {
   GameTableView& t = open(soloParams(2, {"easy"}));
   ASSERT_TRUE(untilMyTurn());
   const std::size_t serverTiles = server().tilesBoard.size();
-  EXPECT_EQ(t.currentTile->image->name, "currentTile");
+  EXPECT_EQ(t.currentTile()->image->name, "currentTile");
   // Every marker is a place where some turn of the tile fits, listed once.
-  const auto places = getPlaceOptions(t.board(), *t.currentTile->tile);
+  const auto places = getPlaceOptions(t.board(), *t.currentTile()->tile);
   ASSERT_EQ(t.placeMarkers().size(), places.size());
 
   const MarkerPoint first = tapFirstMarker();
-  EXPECT_EQ(t.currentTile->tile->indexes, (Cell{first.x, first.y}));
+  EXPECT_EQ(t.currentTile()->tile->indexes, (Cell{first.x, first.y}));
   EXPECT_TRUE(t.okBtn->visible);
   EXPECT_FALSE(t.cancelBtn->visible);
-  EXPECT_TRUE(canPlace(t.board(), *Tile::fromPic(t.currentTile->tile->picID, 1), first.x, first.y,
-                       t.currentTile->tile->rotation));
+  EXPECT_TRUE(canPlace(t.board(), *Tile::fromPic(t.currentTile()->tile->picID, 1), first.x, first.y,
+                       t.currentTile()->tile->rotation));
 
   pressOk();
-  EXPECT_TRUE(t.selectingMeeple);
+  EXPECT_TRUE(t.selectingMeeple());
   EXPECT_TRUE(t.cancelBtn->visible);
-  EXPECT_EQ(t.tilesBoard.back(), t.currentTile);
+  EXPECT_EQ(t.tilesBoard.back(), t.currentTile());
   EXPECT_TRUE(t.placeMarkers().empty());
 
   pressOk();
-  EXPECT_FALSE(t.selectingMeeple);
+  EXPECT_FALSE(t.selectingMeeple());
   EXPECT_FALSE(t.okBtn->visible);
   EXPECT_EQ(server().tilesBoard.size(), serverTiles + 1);
   const Tile* laid = server().tilesBoard.at(first.x, first.y);
   ASSERT_NE(laid, nullptr);
-  EXPECT_EQ(laid->rotation, t.currentTile->tile->rotation);
+  EXPECT_EQ(laid->rotation, t.currentTile()->tile->rotation);
   EXPECT_EQ(laid->meeple, nullptr);
-  EXPECT_EQ(t.currentTile->lastFrameColor, "blue");
+  EXPECT_EQ(t.currentTile()->lastFrameColor, "blue");
   EXPECT_EQ(t.followersList->shownFarmers(), 4);
 }
 
@@ -89,39 +89,39 @@ TEST_F(GameTableViewTest, DraggingDropsOnTheMarkerOfLargestOverlapOrOnNoPlace) {
   ASSERT_TRUE(untilMyTurn());
   MarkerImage& target = *t.placeMarkers().back();
   const MarkerPoint place = target.location;
-  const PointF from = t.currentTile->image->screenBounds().centre();
+  const PointF from = t.currentTile()->image->screenBounds().centre();
   // Slightly off the marker's centre: the marker still overlaps most.
   const PointF to{target.screenBounds().centre().x + 12, target.screenBounds().centre().y - 9};
   rig().drag(from, to, 20);
-  EXPECT_EQ(t.currentTile->tile->indexes, (Cell{place.x, place.y}));
+  EXPECT_EQ(t.currentTile()->tile->indexes, (Cell{place.x, place.y}));
   EXPECT_TRUE(t.okBtn->visible);
-  EXPECT_EQ(t.currentTile->image->parent(), t.mapContainer.get());
+  EXPECT_EQ(t.currentTile()->image->parent(), t.mapContainer.get());
 
   // Far from every marker: on no place, OK hidden, the tile stays where it fell.
-  rig().drag(t.currentTile->image->screenBounds().centre(), {120, 700}, 20);
-  EXPECT_FALSE(t.currentTile->tile->positioned());
+  rig().drag(t.currentTile()->image->screenBounds().centre(), {120, 700}, 20);
+  EXPECT_FALSE(t.currentTile()->tile->positioned());
   EXPECT_FALSE(t.okBtn->visible);
   rig().advance(100);
-  EXPECT_NEAR(t.currentTile->image->screenBounds().centre().x, 120, 2);
+  EXPECT_NEAR(t.currentTile()->image->screenBounds().centre().x, 120, 2);
 }
 
 TEST_F(GameTableViewTest, HoldingTheTileBeyondAnEdgeScrollsTheBoardUnderIt) {
   GameTableView& t = open(soloParams(2, {"easy"}));
   ASSERT_TRUE(untilMyTurn());
-  const PointF from = t.currentTile->image->screenBounds().centre();
+  const PointF from = t.currentTile()->image->screenBounds().centre();
   rig().app().injectTouch(TouchPhase::Began, 0, from);
   for (int i = 1; i <= 20; ++i) {
     rig().advance(16);
     rig().app().injectTouch(TouchPhase::Moved, 0, {from.x + (20 - from.x) * i / 20.0, 400});
   }
-  ASSERT_TRUE(t.moving);
+  ASSERT_TRUE(t.moving());
   const double before = t.mapContainer->x;
   rig().advance(500);
   // Five pixels a frame to the right, and the tile stays under the finger.
   EXPECT_NEAR(t.mapContainer->x - before, 5 * 30, 10);
-  EXPECT_NEAR(t.currentTile->image->screenBounds().centre().x, 20, 2);
+  EXPECT_NEAR(t.currentTile()->image->screenBounds().centre().x, 20, 2);
   rig().app().injectTouch(TouchPhase::Ended, 0, {20, 400});
-  EXPECT_FALSE(t.moving);
+  EXPECT_FALSE(t.moving());
   const double stopped = t.mapContainer->x;
   rig().advance(200);
   EXPECT_DOUBLE_EQ(t.mapContainer->x, stopped);
@@ -135,16 +135,16 @@ TEST_F(GameTableViewTest, ATapTurnsThroughTheFittingTurnsOnly) {
     tapFirstMarker();
     const std::vector<int> options = t.turningOptions();
     if (options.size() > 1) {
-      EXPECT_TRUE(t.currentTile->rotateImage->visible);
-      const int before = t.currentTile->tile->rotation;
-      const Cell at = t.currentTile->tile->indexes;
-      rig().tap(*t.currentTile->img);
-      EXPECT_EQ(t.currentTile->tile->rotation, (before + options[1]) % 4);
-      EXPECT_EQ(t.currentTile->tile->indexes, at);
-      EXPECT_TRUE(checkCompatibility(t.board(), *t.currentTile->tile, at.x, at.y));
+      EXPECT_TRUE(t.currentTile()->rotateImage->visible);
+      const int before = t.currentTile()->tile->rotation;
+      const Cell at = t.currentTile()->tile->indexes;
+      rig().tap(*t.currentTile()->img);
+      EXPECT_EQ(t.currentTile()->tile->rotation, (before + options[1]) % 4);
+      EXPECT_EQ(t.currentTile()->tile->indexes, at);
+      EXPECT_TRUE(checkCompatibility(t.board(), *t.currentTile()->tile, at.x, at.y));
       return;
     }
-    EXPECT_FALSE(t.currentTile->rotateImage->visible);
+    EXPECT_FALSE(t.currentTile()->rotateImage->visible);
     pressOk();
     pressOk();
   }
@@ -156,29 +156,29 @@ TEST_F(GameTableViewTest, ChoosingRemovingCancellingAndConfirmingAPiece) {
   ASSERT_TRUE(untilMyTurn());
   tapFirstMarker();
   pressOk();
-  ASSERT_TRUE(t.selectingMeeple);
+  ASSERT_TRUE(t.selectingMeeple());
   ASSERT_FALSE(t.meepleMarkers().empty());
   MeepleMarkerImage* marker = t.meepleMarkers().front();
   const int region = marker->region;
   const int quadrant = marker->quadrant;
   rig().tap(*marker);
-  ASSERT_NE(t.currentTile->tile->meeple, nullptr);
-  ASSERT_NE(t.currentTile->meepleInst, nullptr);
-  EXPECT_EQ(t.currentTile->meepleInst->texture()->name(),
+  ASSERT_NE(t.currentTile()->tile->meeple, nullptr);
+  ASSERT_NE(t.currentTile()->meepleInst, nullptr);
+  EXPECT_EQ(t.currentTile()->meepleInst->texture()->name(),
             region >= 0 ? "blue_follower" : "blue_farmer");
 
   // A touch on the chosen piece takes it off again.
-  rig().tap(*t.currentTile->meepleInst);
-  EXPECT_EQ(t.currentTile->tile->meeple, nullptr);
+  rig().tap(*t.currentTile()->meepleInst);
+  EXPECT_EQ(t.currentTile()->tile->meeple, nullptr);
 
   // Cancel takes the tile off the board list and offers the places again.
   rig().tap(*t.meepleMarkers().front());
-  ASSERT_NE(t.currentTile->tile->meeple, nullptr);
+  ASSERT_NE(t.currentTile()->tile->meeple, nullptr);
   rig().tap(*t.cancelBtn);
   rig().advance(400);
-  EXPECT_FALSE(t.selectingMeeple);
-  EXPECT_EQ(t.currentTile->tile->meeple, nullptr);
-  EXPECT_NE(t.tilesBoard.back(), t.currentTile);
+  EXPECT_FALSE(t.selectingMeeple());
+  EXPECT_EQ(t.currentTile()->tile->meeple, nullptr);
+  EXPECT_NE(t.tilesBoard.back(), t.currentTile());
   EXPECT_FALSE(t.placeMarkers().empty());
   EXPECT_TRUE(t.okBtn->visible);
   EXPECT_FALSE(t.cancelBtn->visible);
@@ -187,8 +187,8 @@ TEST_F(GameTableViewTest, ChoosingRemovingCancellingAndConfirmingAPiece) {
   for (MeepleMarkerImage* m : t.meepleMarkers()) {
     if (m->region == region && m->quadrant == quadrant) rig().tap(*m);
   }
-  ASSERT_NE(t.currentTile->tile->meeple, nullptr);
-  const auto mine = t.currentTile;
+  ASSERT_NE(t.currentTile()->tile->meeple, nullptr);
+  const auto mine = t.currentTile();
   const Cell at = mine->tile->indexes;
   pressOk();
   const Tile* laid = server().tilesBoard.at(at.x, at.y);
@@ -215,9 +215,9 @@ TEST_F(GameTableViewTest, ARefusedRequestSaysWhyAndLetsThePlayerFixTheTileAgain)
   for (int attempt = 0; attempt < 20 && wrongTurn == 0; ++attempt) {
     ASSERT_TRUE(untilMyTurn());
     tapFirstMarker();
-    const Cell at = t.currentTile->tile->indexes;
+    const Cell at = t.currentTile()->tile->indexes;
     for (int r = 1; r < 4 && wrongTurn == 0; ++r) {
-      if (!checkCompatibility(server().tilesBoard, turnedCodes(t.currentTile->tile->features, r), at.x, at.y)) {
+      if (!checkCompatibility(server().tilesBoard, turnedCodes(t.currentTile()->tile->features, r), at.x, at.y)) {
         wrongTurn = r;
       }
     }
@@ -231,7 +231,7 @@ TEST_F(GameTableViewTest, ARefusedRequestSaysWhyAndLetsThePlayerFixTheTileAgain)
   const std::size_t onBoard = t.tilesBoard.size();
   const std::size_t serverTiles = server().tilesBoard.size();
   // The request then names a turn in which the tile does not fit.
-  t.currentTile->tile->rotate(wrongTurn, false);
+  t.currentTile()->tile->rotate(wrongTurn, false);
   pressOk();
   EXPECT_EQ(server().tilesBoard.size(), serverTiles);
   ASSERT_TRUE(Game::alert()->showing());
@@ -258,7 +258,7 @@ TEST_F(GameTableViewTest, ARobotsPlacementFadesInWithItsFrame) {
   const std::size_t before = t.tilesBoard.size();
   ASSERT_TRUE(until([&] { return t.tilesBoard.size() > before; }, 20000));
   const auto& robotTile = t.tilesBoard.back();
-  const int robot = t.currentPlayerID;
+  const int robot = t.state().currentPlayerID;
   EXPECT_LT(robot, 0);
   EXPECT_EQ(robotTile->lastFrameColor, "red");
   EXPECT_TRUE(robotTile->hasFrame());
@@ -274,9 +274,9 @@ TEST_F(GameTableViewTest, ARobotsPlacementFadesInWithItsFrame) {
 TEST_F(GameTableViewTest, AWholeSoloGameIsPlayedToTheEnd) {
   GameTableView& t = open(soloParams(2, {"easy"}));
   int ownTurns = 0;
-  while (!t.gameOver) {
-    ASSERT_TRUE(until([&] { return t.gameOver || myTurnReady(); }, 60000)) << "stalled after " << ownTurns;
-    if (t.gameOver) break;
+  while (!t.state().gameOver) {
+    ASSERT_TRUE(until([&] { return t.state().gameOver || myTurnReady(); }, 60000)) << "stalled after " << ownTurns;
+    if (t.state().gameOver) break;
     playFirstMarkerNoPiece();
     ASSERT_FALSE(HasFailure()) << "turn " << ownTurns;
     ++ownTurns;
@@ -289,7 +289,7 @@ TEST_F(GameTableViewTest, AWholeSoloGameIsPlayedToTheEnd) {
     EXPECT_EQ(same->picID, tile->tile->picID);
     EXPECT_EQ(same->rotation, tile->tile->rotation);
   }
-  ASSERT_EQ(t.gameOverData.size(), 2u);
+  ASSERT_EQ(t.state().gameOverData.size(), 2u);
   ASSERT_NE(t.gameOverPanel, nullptr);
   EXPECT_FALSE(t.avatarsContainer->visible);
   // A finished game is left without a question and without a save.
@@ -341,12 +341,12 @@ TEST_F(GameTableViewTest, LeavingSavesAndResumingRestoresTheSameBoard) {
 
 TEST_F(GameTableViewTest, PassToPlayerHandsTheDeviceToEachPersonInTurn) {
   GameTableView& t = open(passParams(3));
-  EXPECT_EQ(t.mode, GameTableView::PASS_TO_PLAYER);
+  EXPECT_EQ(t.state().mode, GameTableView::PASS_TO_PLAYER);
   std::vector<int> holders;
   for (int turn = 0; turn < 4; ++turn) {
     ASSERT_TRUE(untilMyTurn());
-    EXPECT_EQ(ModelLocator::getInstance().player.playerID, t.currentPlayerID);
-    holders.push_back(t.currentPlayerID);
+    EXPECT_EQ(ModelLocator::getInstance().player.playerID, t.state().currentPlayerID);
+    holders.push_back(t.state().currentPlayerID);
     playFirstMarkerNoPiece();
   }
   EXPECT_NE(holders[0], holders[1]);

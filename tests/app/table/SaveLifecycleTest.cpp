@@ -149,7 +149,7 @@ TEST_F(SaveLifecycleTest, PassToPlayerTurnsAreSavedWithTheNextHolder) {
   for (int turn = 0; turn < 3; ++turn) {
     ASSERT_TRUE(untilMyTurn());
     const auto saved = nlohmann::json::parse(savedOnDisk(PASS_KEY));
-    EXPECT_EQ(saved.at("selfID"), table().currentPlayerID) << turn;
+    EXPECT_EQ(saved.at("selfID"), table().state().currentPlayerID) << turn;
     EXPECT_EQ(saved.at("tilesBoard").size(), static_cast<std::size_t>(turn + 1));
     playFirstMarkerNoPiece();
   }
@@ -168,7 +168,7 @@ TEST_F(SaveLifecycleTest, AGameThatEndsClearsItsSave) {
   GameTableView& t = open({{ScreenParams::IS_SINGLE_PLAYER, true}, {ScreenParams::RESTORE_GAME, text}});
   ASSERT_TRUE(untilMyTurn());
   playFirstMarkerNoPiece();
-  ASSERT_TRUE(until([&] { return t.gameOver; }, 10000));
+  ASSERT_TRUE(until([&] { return t.state().gameOver; }, 10000));
   EXPECT_TRUE(savedOnDisk(SOLO_KEY).empty());
   // Nor does closing the window bring the finished game back.
   pushEvent(SDL_QUIT);

@@ -85,9 +85,9 @@ TEST_F(TableDialogsFlowTest, TheBackKeyClosesTheBugFormBeforeItAsksToLeave) {
 
 TEST_F(TableDialogsFlowTest, AThreePlayerGameEndsWithThreeRankingLinesInFallingSizes) {
   GameTableView& t = open(soloParams(3, {"easy", "easy"}));
-  while (!t.gameOver) {
-    ASSERT_TRUE(until([&] { return t.gameOver || myTurnReady(); }, 60000));
-    if (!t.gameOver) playFirstMarkerNoPiece();
+  while (!t.state().gameOver) {
+    ASSERT_TRUE(until([&] { return t.state().gameOver || myTurnReady(); }, 60000));
+    if (!t.state().gameOver) playFirstMarkerNoPiece();
     ASSERT_FALSE(HasFailure());
   }
   ASSERT_NE(t.gameOverPanel, nullptr);

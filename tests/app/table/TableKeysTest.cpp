@@ -40,7 +40,7 @@ TEST_F(TableKeysTest, TheLeaveQuestionTakesEnterAndEscapeAndTheTileStaysLoose) {
   key(SDLK_ESCAPE);
   EXPECT_FALSE(Game::yesNoAlert()->showing());
   ASSERT_NE(rig().viewAs<GameTableView>(), nullptr);
-  EXPECT_FALSE(t.selectingMeeple);
+  EXPECT_FALSE(t.selectingMeeple());
 
   // Enter is Yes: the table is left, and the board behind never saw the key.
   // The key alone, without the deferred work that then destroys the table,
@@ -48,8 +48,8 @@ TEST_F(TableKeysTest, TheLeaveQuestionTakesEnterAndEscapeAndTheTileStaysLoose) {
   rig().tap(*t.exitButton);
   ASSERT_TRUE(Game::yesNoAlert()->showing());
   rig().app().keyDown(SDLK_RETURN, 0);
-  EXPECT_FALSE(t.selectingMeeple);
-  EXPECT_NE(t.tilesBoard.back(), t.currentTile);
+  EXPECT_FALSE(t.selectingMeeple());
+  EXPECT_NE(t.tilesBoard.back(), t.currentTile());
   rig().settle();
   EXPECT_NE(rig().viewAs<IntroView>(), nullptr);
 }
@@ -59,16 +59,16 @@ TEST_F(TableKeysTest, AnOkAlertTakesEnterBeforeTheBoard) {
   Game::showAlert("Error", "Place failed errcode:41");
   key(SDLK_RETURN);
   EXPECT_FALSE(Game::alert()->showing());
-  EXPECT_FALSE(t.selectingMeeple);
+  EXPECT_FALSE(t.selectingMeeple());
   // With the alert gone Enter reaches OK again.
   key(SDLK_RETURN);
-  EXPECT_TRUE(t.selectingMeeple);
+  EXPECT_TRUE(t.selectingMeeple());
 }
 
 TEST_F(TableKeysTest, ATableDialogSwallowsEnterAndEscapeClosesIt) {
   GameTableView& t = tileOnAPlace();
   key(SDLK_RETURN);  // fixes the tile: choosing a piece
-  ASSERT_TRUE(t.selectingMeeple);
+  ASSERT_TRUE(t.selectingMeeple());
   const std::size_t laid = server().tilesBoard.size();
 
   struct Case {
@@ -89,7 +89,7 @@ TEST_F(TableKeysTest, ATableDialogSwallowsEnterAndEscapeClosesIt) {
     key(SDLK_RETURN);
     key(SDLK_r);
     EXPECT_TRUE(c.shown());
-    EXPECT_TRUE(t.selectingMeeple);
+    EXPECT_TRUE(t.selectingMeeple());
     EXPECT_EQ(server().tilesBoard.size(), laid);
     key(SDLK_ESCAPE);
     EXPECT_FALSE(c.shown());
@@ -97,7 +97,7 @@ TEST_F(TableKeysTest, ATableDialogSwallowsEnterAndEscapeClosesIt) {
   }
   // Every dialog closed: Enter is the second OK again.
   key(SDLK_RETURN);
-  EXPECT_FALSE(t.selectingMeeple);
+  EXPECT_FALSE(t.selectingMeeple());
   EXPECT_EQ(server().tilesBoard.size(), laid + 1);
 }
 
@@ -110,7 +110,7 @@ TEST_F(TableKeysTest, TheBugFormKeepsItsTypingAndEnterStaysInTheText) {
   rig().app().injectText("r");
   key(SDLK_r);
   EXPECT_EQ(t.bugPanel->textArea().text(), "tile\nr");
-  EXPECT_FALSE(t.selectingMeeple);
+  EXPECT_FALSE(t.selectingMeeple());
   // Escape closes the form even while its text has the keyboard.
   key(SDLK_ESCAPE);
   EXPECT_FALSE(t.bugPanel->shown());

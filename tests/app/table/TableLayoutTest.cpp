@@ -39,7 +39,7 @@ Layout layoutOf(GameTableView& t) {
   add("board", t.mapContainer.get());
   add("backgroundFade", t.backgroundFade.get());
   add("fieldContainer", t.fieldContainer.get());
-  add("currentTile", t.currentTile ? t.currentTile->image.get() : nullptr);
+  add("currentTile", t.currentTile() ? t.currentTile()->image.get() : nullptr);
   add("okBtn", t.okBtn.get());
   add("cancelBtn", t.cancelBtn.get());
   add("exitButton", t.exitButton.get());

@@ -84,8 +84,8 @@ class TableTest : public ScreensTest {
   }
   bool myTurnReady() {
     GameTableView& t = table();
-    return t.isMyTurn() && !t.camera()->centring() && t.currentTile && !t.currentTile->tile->positioned() && !t.placeMarkers().empty() &&
-           !t.selectingMeeple;
+    return t.isMyTurn() && !t.camera()->centring() && t.currentTile() && !t.currentTile()->tile->positioned() && !t.placeMarkers().empty() &&
+           !t.selectingMeeple();
   }
   bool until(const std::function<bool()>& done, double maxMs) {
     for (double waited = 0; waited <= maxMs; waited += 100) {

@@ -56,9 +56,9 @@ class TurnFramingTest : public TableTest, public ::testing::WithParamInterface<S
   void presentAgain() {
     GameTableView& t = table();
     CommandHandler::getInstance().handleCommand(cmd::CURRENT_PLAYER_TURN,
-                                                {{fld::CURRENT_PLAYER_ID, t.currentPlayerID},
+                                                {{fld::CURRENT_PLAYER_ID, t.state().currentPlayerID},
                                                  {fld::NUM_TILES, std::stoi(t.bagButton->label())},
-                                                 {fld::PIC_ID, t.currentTile->tile->picID},
+                                                 {fld::PIC_ID, t.currentTile()->tile->picID},
                                                  {fld::TIME, 45}});
     rig().advance(BoardCamera::CENTRE_MS + 50);
   }
@@ -115,9 +115,9 @@ TEST_P(TurnFramingTest, EveryOwnTurnOfAGameStartsWithItsMarkersFree) {
   int turns = 0;
   int allFree = 0;
   // No two-player game has more own turns than this.
-  while (!t.gameOver && turns < 45) {
-    ASSERT_TRUE(until([&] { return t.gameOver || myTurnReady(); }, 60000));
-    if (t.gameOver) break;
+  while (!t.state().gameOver && turns < 45) {
+    ASSERT_TRUE(until([&] { return t.state().gameOver || myTurnReady(); }, 60000));
+    if (t.state().gameOver) break;
     ++turns;
     const std::size_t free = markersInFreeArea();
     const double scale = t.mapContainer->scaleX;
@@ -136,7 +136,7 @@ TEST_P(TurnFramingTest, EveryOwnTurnOfAGameStartsWithItsMarkersFree) {
     playFirstMarkerNoPiece();
     ASSERT_FALSE(HasFailure());
   }
-  EXPECT_TRUE(t.gameOver);
+  EXPECT_TRUE(t.state().gameOver);
   EXPECT_GT(turns, 30);
   // The early turns, on a small board, fit whole.
   EXPECT_GE(allFree, 5);
@@ -156,9 +156,9 @@ TEST_P(TurnFramingTest, OkNeverCoversTheTileOnItsPlace) {
   const Cell place{marker.location.x, marker.location.y};
   rig().tap(marker);
   ASSERT_TRUE(t.okBtn->visible);
-  ASSERT_EQ(t.currentTile->tile->indexes, place);
+  ASSERT_EQ(t.currentTile()->tile->indexes, place);
   rig().advance(BoardCamera::CENTRE_MS + 50);
-  const Cell at = t.currentTile->tile->indexes;
+  const Cell at = t.currentTile()->tile->indexes;
   const PointF c = t.mapContainer->localToGlobal(BoardCamera::getPointByIndex(at.x, at.y));
   const double half = BoardCamera::HALF_TILE * t.mapContainer->scaleX;
   const RectF tile{c.x - half, c.y - half, 2 * half, 2 * half};
