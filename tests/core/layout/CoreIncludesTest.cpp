@@ -2,9 +2,12 @@
 // it, never the other way round. Includes are written from the source root,
 // so every quoted include of a file under core/ must name an existing file
 // under core/, and the only library header it may take in angle brackets is
-// the JSON one. The app's libraries stand in layers on it the same way: each
-// folder includes only itself and the folders below it, so the screen frame
-// includes no screen and the platform knows nothing of either.
+// the JSON one. Inside, the core's folders stand in one order, each
+// including only itself and the folders before it: the protocol's names sit
+// below the model that uses them, the protocol's records above the rules
+// they carry. The app's libraries stand in layers on the core the same way,
+// so the screen frame includes no screen and the platform knows nothing of
+// either.
 
 #include <gtest/gtest.h>
 
@@ -67,8 +70,11 @@ TEST(CoreIncludes, NameOnlyCoreFilesTheStandardLibraryAndJson) {
   EXPECT_GT(checked, 100u);
 }
 
-// The folders each folder of the app may include besides itself; a
-// subfolder is ruled by the longest folder that names it.
+// The core's folders, lowest first.
+const std::vector<std::string> CORE_ORDER = {"core/util",  "core/text",  "core/protocol",         "core/model",
+                                             "core/rules", "core/robot", "core/session/commands", "core/session"};
+
+// The folders each folder of the app may include besides itself.
 const std::map<std::string, std::vector<std::string>> APP_LAYERS = {
     {"app/display", {"core/"}},
     {"app/widgets", {"app/display/", "core/"}},
@@ -81,11 +87,23 @@ const std::map<std::string, std::vector<std::string>> APP_LAYERS = {
      {"app/screens/", "app/net/", "app/shell/", "app/platform/", "app/widgets/", "app/display/", "core/"}},
 };
 
-// The rule of the file's folder: the longest one above it.
-const std::vector<std::string>* layerOf(const std::string& folder, std::string* ruled) {
+// Every layered folder with the folders it may include besides itself.
+std::map<std::string, std::vector<std::string>> allLayers() {
+  std::map<std::string, std::vector<std::string>> layers = APP_LAYERS;
+  for (std::size_t i = 0; i < CORE_ORDER.size(); ++i) {
+    std::vector<std::string>& below = layers[CORE_ORDER[i]];
+    for (std::size_t j = 0; j < i; ++j) below.push_back(CORE_ORDER[j] + "/");
+  }
+  return layers;
+}
+
+// The rule of the file's folder: the longest layered folder above it, so a
+// subfolder is ruled by its own entry where it has one.
+const std::vector<std::string>* layerOf(const std::map<std::string, std::vector<std::string>>& layers,
+                                        const std::string& folder, std::string* ruled) {
   const std::vector<std::string>* found = nullptr;
   std::size_t longest = 0;
-  for (const auto& [name, allowed] : APP_LAYERS) {
+  for (const auto& [name, allowed] : layers) {
     const bool under = folder == name || folder.rfind(name + "/", 0) == 0;
     if (under && name.size() > longest) {
       longest = name.size();
@@ -96,14 +114,17 @@ const std::vector<std::string>* layerOf(const std::string& folder, std::string* 
   return found;
 }
 
-TEST(AppIncludes, EachFolderIncludesOnlyItselfAndTheFoldersBelowIt) {
+// Each file of the tree below `top` includes only its own folder's files
+// and those of the folders below it; the count of includes checked.
+std::size_t expectLayered(const char* top) {
+  const auto layers = allLayers();
   std::size_t checked = 0;
-  for (const auto& e : fs::recursive_directory_iterator(ROOT / "app")) {
+  for (const auto& e : fs::recursive_directory_iterator(ROOT / top)) {
     const auto ext = e.path().extension();
     if (!e.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
     const std::string folder = fs::relative(e.path().parent_path(), ROOT).generic_string();
     std::string ruled;
-    const std::vector<std::string>* allowed = layerOf(folder, &ruled);
+    const std::vector<std::string>* allowed = layerOf(layers, folder, &ruled);
     if (!allowed) continue;
     for (const auto& inc : includesOf(e.path())) {
       if (!inc.quoted) continue;
@@ -113,7 +134,11 @@ TEST(AppIncludes, EachFolderIncludesOnlyItselfAndTheFoldersBelowIt) {
       EXPECT_TRUE(ok && fs::exists(ROOT / inc.name)) << why(inc);
     }
   }
-  EXPECT_GT(checked, 100u);
+  return checked;
 }
+
+TEST(CoreIncludes, EachFolderIncludesOnlyItselfAndTheFoldersBeforeIt) { EXPECT_GT(expectLayered("core"), 100u); }
+
+TEST(AppIncludes, EachFolderIncludesOnlyItselfAndTheFoldersBelowIt) { EXPECT_GT(expectLayered("app"), 100u); }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // strictly (the server) or leniently (a client); a strict reader refuses a
 // record that lacks a required field, where a lenient one reads the fallback.
 
-#include "core/protocol/GameCommands.h"
+#include "core/session/commands/GameCommands.h"
 
 #include <gtest/gtest.h>
 

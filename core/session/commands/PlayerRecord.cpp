@@ -1,4 +1,4 @@
-#include "core/protocol/PlayerRecord.h"
+#include "core/session/commands/PlayerRecord.h"
 
 #include "core/model/serialization/RecordReader.h"
 #include "core/protocol/CommandNames.h"

@@ -1,4 +1,4 @@
-#include "core/protocol/GameCommands.h"
+#include "core/session/commands/GameCommands.h"
 
 namespace tessaland::protocol {
 

@@ -1,4 +1,4 @@
-#include "core/protocol/FieldReader.h"
+#include "core/session/commands/FieldReader.h"
 
 namespace tessaland::protocol {
 

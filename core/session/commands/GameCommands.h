@@ -14,10 +14,10 @@
 #include "core/model/serialization/TileServerSerialize.h"
 #include "core/model/serialization/Vector2Cmd.h"
 #include "core/protocol/CommandNames.h"
-#include "core/protocol/FieldReader.h"
-#include "core/util/Cell.h"
 #include "core/rules/ScoreAnimation.h"
-#include "core/protocol/PlayerRecord.h"
+#include "core/session/commands/FieldReader.h"
+#include "core/session/commands/PlayerRecord.h"
+#include "core/util/Cell.h"
 
 namespace tessaland::protocol {
 
