@@ -21,7 +21,6 @@
 #include "app/table/BagTiles.h"
 #include "app/table/BoardCamera.h"
 #include "app/table/BugPanel.h"
-#include "app/table/CommandFields.h"
 #include "app/table/CommandHandler.h"
 #include "app/table/DrawnTile.h"
 #include "app/table/FieldImage.h"
@@ -37,12 +36,12 @@
 #include "core/model/TileCatalogue.h"
 #include "core/model/serialization/TileServerSerialize.h"
 #include "core/protocol/CommandNames.h"
+#include "core/session/commands/FieldReader.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 
-using commandfield::intOf;
 
 namespace {
 
@@ -464,17 +463,18 @@ void GameTableView::putStartTile(int startTileIndex) {
 }
 
 void GameTableView::showPlaceUpdate(const nlohmann::json& command) {
+  const protocol::FieldReader f = protocol::lenient(command);
   nextTileContainer->removeChildren();
   turn_->dropCurrentTile();
-  const int playerID = intOf(command, fld::PLAYER_ID);
-  const int pic = intOf(command, fld::PIC_ID);
+  const int playerID = f.integer(fld::PLAYER_ID);
+  const int pic = f.integer(fld::PIC_ID);
   if (pic < 1 || pic > TILE_KINDS) return;
-  auto tile = makeTile(pic, intOf(command, fld::ID));
-  tile->rotate(((intOf(command, fld::ROTATION) % 4) + 4) % 4);
+  auto tile = makeTile(pic, f.integer(fld::ID));
+  tile->rotate(((f.integer(fld::ROTATION) % 4) + 4) % 4);
   const auto idx = command.find(fld::INDEXES);
   if (idx == command.end() || !idx->is_object()) return;
-  const int x = intOf(*idx, "x", OFF_BOARD);
-  const int y = intOf(*idx, "y", OFF_BOARD);
+  const int x = protocol::lenient(*idx).integer("x", OFF_BOARD);
+  const int y = protocol::lenient(*idx).integer("y", OFF_BOARD);
   if (x == OFF_BOARD || y == OFF_BOARD) return;
   tile->tile->position(x, y);
   const PointF at = getPointByIndex(x, y);
@@ -491,8 +491,8 @@ void GameTableView::showPlaceUpdate(const nlohmann::json& command) {
   panel->pause();
   const std::string colour = state().player(playerID).color;
   moveFrameTo(*tile, colour);
-  const int region = intOf(command, fld::REGION_ON_TILE, -1);
-  const int quadrant = intOf(command, fld::QUADRANT_ON_TILE, -1);
+  const int region = f.integer(fld::REGION_ON_TILE, -1);
+  const int quadrant = f.integer(fld::QUADRANT_ON_TILE, -1);
   if ((region >= 0 && region <= 4) || (quadrant >= 0 && quadrant <= 3)) {
     tile->setExternalMeeple(region >= 0 && region <= 4 ? region : -1, region >= 0 && region <= 4 ? -1 : quadrant,
                             playerID, colour);

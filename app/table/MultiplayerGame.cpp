@@ -11,6 +11,7 @@
 #include "app/table/CommandHandler.h"
 #include "app/table/LocalGameSave.h"
 #include "core/protocol/CommandNames.h"
+#include "core/session/GameSetup.h"
 #include "core/session/GameState.h"
 #include "core/session/LocalRobotSeats.h"
 #include "core/session/SinglePlayerController.h"
@@ -59,11 +60,14 @@ void MultiplayerGame::startGameFromData() {
 }
 
 std::string MultiplayerGame::makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
-                                             std::string gameType, std::vector<std::string> colours) {
+                                             std::string gameType, std::vector<std::string> colours,
+                                             const std::vector<std::string>& robotLevels) {
   try {
-    server_ = std::make_unique<SinglePlayerController>(app().scheduler(), app().random(), passToPlayer, this,
-                                                       numPlayers, numFarmers, numTractors, std::move(gameType),
-                                                       std::move(colours));
+    // The seat names still come from the set-up screen through the local server's class-wide list.
+    GameSetup setup =
+        SinglePlayerServer::localSetup(passToPlayer, numPlayers, numFarmers, numTractors, std::move(gameType),
+                                       std::move(colours), SinglePlayerServer::playerNames, robotLevels);
+    server_ = std::make_unique<SinglePlayerController>(app().scheduler(), app().random(), this, std::move(setup));
   } catch (const std::exception& e) {
     return e.what();
   }
@@ -83,7 +87,6 @@ void MultiplayerGame::robotGameReady(bool restore) {
     restoreLocal(false);
     return;
   }
-  SinglePlayerServer::robotLevels = textList(data, ScreenParams::LEVELS);
   startNewLocalGame(false);
 }
 
@@ -100,7 +103,7 @@ void MultiplayerGame::startNewLocalGame(bool passToPlayer) {
   const std::string problem =
       makeLocalServer(passToPlayer, numPlayers, START_FARMERS, START_TRACTORS,
                       data.value(ScreenParams::GAME_TYPE, SinglePlayerServer::GAME_TYPE_STANDARD),
-                      textList(data, ScreenParams::PLAYER_COLORS));
+                      textList(data, ScreenParams::PLAYER_COLORS), textList(data, ScreenParams::LEVELS));
   if (!problem.empty()) {
     UtilsAPI::traceText("cannot start the game: " + problem);
     Game::showAlert(Texts::inst().get(ERROR_TITLE), problem);
@@ -121,8 +124,8 @@ void MultiplayerGame::restoreLocal(bool passToPlayer) {
     problem = e.what();
   }
   if (problem.empty()) {
-    SinglePlayerServer::robotLevels = state.robotLevels;
-    problem = makeLocalServer(passToPlayer, 0, state.numFarmers, state.numTractors, state.gameType, state.playerColors);
+    problem = makeLocalServer(passToPlayer, 0, state.numFarmers, state.numTractors, state.gameType, state.playerColors,
+                              state.robotLevels);
   }
   if (problem.empty()) problem = server_->restoreGame(record);
   // A record whose turn belongs to no seat resumes to a table where nobody

@@ -95,9 +95,11 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   void startGameFromData();
 
  private:
-  // Builds the local server; why not, when the data cannot start a game.
+  // Builds the local server of the game these values set up; why not, when
+  // they cannot start a game.
   std::string makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
-                              std::string gameType, std::vector<std::string> colours);
+                              std::string gameType, std::vector<std::string> colours,
+                              const std::vector<std::string>& robotLevels);
   void startNewLocalGame(bool passToPlayer);
   void restoreLocal(bool passToPlayer);
   // Tells the player briefly, keeps the details in the trace log, sets the

@@ -14,7 +14,6 @@
 #include "app/table/Background.h"
 #include "app/table/BoardCamera.h"
 #include "app/table/BoardFraming.h"
-#include "app/table/CommandFields.h"
 #include "app/table/DrawnTile.h"
 #include "app/table/FieldImage.h"
 #include "app/table/FollowersList.h"
@@ -25,12 +24,12 @@
 #include "core/protocol/CommandNames.h"
 #include "core/rules/PieceRules.h"
 #include "core/rules/Placement.h"
+#include "core/session/commands/FieldReader.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 
-using commandfield::intOf;
 
 namespace {
 
@@ -86,7 +85,8 @@ void TableTurn::cancelTimeout() {
 // ----- presenting a turn
 
 void TableTurn::present(const nlohmann::json& command) {
-  const int id = intOf(command, fld::CURRENT_PLAYER_ID);
+  const protocol::FieldReader f = protocol::lenient(command);
+  const int id = f.integer(fld::CURRENT_PLAYER_ID);
   if (!table_.getPlayerViewByID(id) || !table_.onStage()) {
     UtilsAPI::traceText(std::string(NO_PANEL_TRACE) + (table_.onStage() ? "false" : "true"));
     return;
@@ -94,18 +94,18 @@ void TableTurn::present(const nlohmann::json& command) {
   TableState& state = table_.editState();
   state.currentPlayerID = id;
   const PlayerVO player = state.getPlayerByID(id);
-  table_.setButtonLabel(*table_.bagButton, std::to_string(intOf(command, fld::NUM_TILES)));
+  table_.setButtonLabel(*table_.bagButton, std::to_string(f.integer(fld::NUM_TILES)));
 
   table_.clearTurns();
   cancelTimeout();
   PlayerView* panel = table_.getPlayerViewByID(id);
   if (table_.state().mode == TableState::MULTIPLAYER) {
-    panel->setTurn(intOf(command, fld::TIME));
+    panel->setTurn(f.integer(fld::TIME));
   } else {
     panel->setSinglePlayerTurn();
   }
 
-  const int pic = intOf(command, fld::PIC_ID);
+  const int pic = f.integer(fld::PIC_ID);
   if (pic < 1 || pic > TILE_KINDS) return;
   if (currentTile_ && currentTile_->image->parent() == table_.nextTileContainer.get()) currentTile_->image->removeFromParent();
   currentTile_ = DrawnTile::fromPic(table_.textures(), table_.app().tweens(), pic, 1);
@@ -131,7 +131,7 @@ void TableTurn::present(const nlohmann::json& command) {
     showMarkers();
     frameMarkers();
     if (table_.state().mode == TableState::MULTIPLAYER) {
-      const std::int64_t ms = static_cast<std::int64_t>(intOf(command, fld::TIME)) * 1000 + 200;
+      const std::int64_t ms = static_cast<std::int64_t>(f.integer(fld::TIME)) * 1000 + 200;
       timeout_ = table_.app().scheduler().setTimeout(ms, [this] {
         timeout_.reset();
         onMyTimeout();

@@ -71,4 +71,9 @@ class FieldReader {
   const char* where_;
 };
 
+// A lenient reader of a record, as a client reads what it is sent.
+inline FieldReader lenient(const nlohmann::json& record, const char* where = "command") {
+  return FieldReader(record, ReadMode::LENIENT, where);
+}
+
 }  // namespace tessaland::protocol
