@@ -11,26 +11,19 @@
 #include <string>
 #include <vector>
 
-#include "app/platform/App.h"
-#include "app/platform/CommandLine.h"
-#include "app/platform/DisplayCheck.h"
-#include "app/platform/ScriptRunner.h"
-#include "app/shell/DataFolder.h"
-#include "app/shell/Tessaland.h"
-#ifdef TESSALAND_HAS_TABLE
 #include "app/net/BugReport.h"
 #include "app/net/HttpClient.h"
-#include "app/screens/SoloView.h"
-#include "app/table/GameTableView.h"
-#endif
-#ifdef TESSALAND_HAS_ONLINE
-#include "app/online/LoginLobbyView.h"
+#include "app/platform/App.h"
+#include "app/platform/CommandLine.h"
+#include "app/platform/DataFolder.h"
+#include "app/platform/DisplayCheck.h"
 #include "app/online/LoggedLobbyView.h"
-#include "app/screens/IntroView.h"
-#endif
-#if defined(TESSALAND_HAS_ONLINE) && defined(TESSALAND_HAS_TABLE)
-#include "app/online/LobbySession.h"
-#endif
+#include "app/online/LoginLobbyView.h"
+#include "app/platform/ScriptRunner.h"
+#include "app/screens/PreIntroView.h"
+#include "app/shell/ScreenRegistry.h"
+#include "app/shell/Tessaland.h"
+#include "app/table/GameTableView.h"
 
 using namespace tessaland;
 
@@ -63,27 +56,17 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "tessaland: %s\n", e.what());
     return 1;
   }
-#ifdef TESSALAND_HAS_TABLE
-  SoloView::tableView = viewClass<GameTableView>();
-#endif
-#if defined(TESSALAND_HAS_ONLINE) && defined(TESSALAND_HAS_TABLE)
-  LobbySession::lobbyView = viewClass<LoggedLobbyView>();
-  LobbySession::tableView = viewClass<GameTableView>();
-#endif
-#ifdef TESSALAND_HAS_TABLE
   // One web client for the whole run: a report still on its way outlives the table that sent it.
   HttpClient web(*app);
-  GameTableView::webClient = &web;
+  app->provide(&web);
   Tessaland::sendCrashReport = [&web](const CrashReport::Report& report) { BugReport::sendCrashReport(web, report); };
-#endif
-#ifdef TESSALAND_HAS_ONLINE
-  IntroView::loginView = viewClass<LoginLobbyView>();
-  LoginLobbyView::lobbyView = viewClass<LoggedLobbyView>();
-#endif
   Tessaland tessaland(*app);  // keeps the screen awake itself
+  tessaland.screens().add<GameTableView>(ScreenRegistry::TABLE);
+  tessaland.screens().add<LoginLobbyView>(ScreenRegistry::LOGIN);
+  tessaland.screens().add<LoggedLobbyView>(ScreenRegistry::LOBBY);
   const bool crashTest = cl.crashTest;
   app->setFirstScreen([&tessaland, crashTest](App& running) {
-    tessaland.start();
+    tessaland.start(viewClass<PreIntroView>());
     if (crashTest) running.scheduler().setTimeout(0, [] { throw std::runtime_error("crash test"); });
   });
   if (cl.options.headless) return ScriptRunner(*app, cl.outDir).runFile(cl.script);

@@ -24,14 +24,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "bench/RandomGame.h"
 #include "app/display/PanPinchGesture.h"
 #include "app/display/Rect.h"
 #include "app/platform/App.h"
 #include "app/platform/Script.h"
 #include "app/platform/ScriptRunner.h"
-#include "core/rules/Placement.h"
-#include "core/rules/Scoring.h"
+#include "app/screens/PreIntroView.h"
 #include "app/screens/SoloView.h"
 #include "app/shell/Game.h"
 #include "app/shell/Tessaland.h"
@@ -40,6 +38,9 @@
 #include "app/table/DrawnTile.h"
 #include "app/table/GameTableView.h"
 #include "app/table/PlayerColors.h"
+#include "bench/RandomGame.h"
+#include "core/rules/Placement.h"
+#include "core/rules/Scoring.h"
 
 namespace tessaland::bench {
 namespace {
@@ -303,7 +304,7 @@ BENCHMARK(BM_TableFramePinch)->UseManualTime()->Iterations(SCRIPT_RUNS)->Unit(be
 class ShellTable {
  public:
   ShellTable() : app_(benchAppOptions(dataDir_.path)), shell_(app_, services()) {
-    SoloView::tableView = viewClass<GameTableView>();
+    shell_.screens().add<GameTableView>(ScreenRegistry::TABLE);
     app_.setFirstScreen([this](App&) { shell_.start(viewClass<SoloView>()); });
     app_.start();
     app_.step(false);
@@ -460,7 +461,7 @@ void BM_TableFrameGame(benchmark::State& state) {
     o.seed = 11;
     App app(o);
     Tessaland shell(app);
-    SoloView::tableView = viewClass<GameTableView>();
+    shell.screens().add<GameTableView>(ScreenRegistry::TABLE);
     double started = -1;
     double total = 0;
     const Subscription before = app.onFrame([&](double) {
@@ -475,7 +476,7 @@ void BM_TableFrameGame(benchmark::State& state) {
       started = -1;
       return false;
     });
-    app.setFirstScreen([&shell](App&) { shell.start(); });
+    app.setFirstScreen([&shell](App&) { shell.start(viewClass<PreIntroView>()); });
     const int status = ScriptRunner(app, dir.path / "out").run(script);
     if (status != 0) state.SkipWithError("the game script failed");
     state.SetIterationTime(total / 1e3);

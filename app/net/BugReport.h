@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/net/FormEncoding.h"
-#include "app/shell/CrashReport.h"
+#include "app/platform/CrashReport.h"
 
 namespace tessaland {
 

@@ -10,15 +10,13 @@
 #include "app/screens/IntroView.h"
 #include "app/shell/Config.h"
 #include "app/shell/Game.h"
+#include "app/shell/ScreenRegistry.h"
 #include "app/shell/ModelLocator.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 
-std::optional<ViewClass> LobbySession::loginView;
-std::optional<ViewClass> LobbySession::lobbyView;
-std::optional<ViewClass> LobbySession::tableView;
 std::vector<Subscription> LobbySession::handlers;
 
 namespace {
@@ -116,7 +114,7 @@ void LobbySession::attach(KorvelSocket& socket) {
     const int room = wholeNumber(field(e.data, ScreenParams::ROOM_ID, 0));
     UtilsAPI::traceText("game starting: roomID: " + std::to_string(room));
     ModelLocator::getInstance().roomID = room;
-    if (tableView) open(*tableView, {{ScreenParams::ROOM_ID, room}});
+    if (const auto table = BaseView::screenNamed(ScreenRegistry::TABLE)) open(*table, {{ScreenParams::ROOM_ID, room}});
   });
   on(msg::OVERRIDEN, [](const SocketEvent&) {
     UtilsAPI::traceText("[game overriden]");
@@ -134,7 +132,8 @@ void LobbySession::attach(KorvelSocket& socket) {
     UtilsAPI::traceText("connection closed");
     ModelLocator& model = ModelLocator::getInstance();
     const BaseView* shown = Game::instance ? Game::instance->currentView.get() : nullptr;
-    if (lobbyView && (!shown || shown->qualifiedName() != lobbyView->qualifiedName)) open(*lobbyView, nullptr);
+    const auto lobby = BaseView::screenNamed(ScreenRegistry::LOBBY);
+    if (lobby && (!shown || shown->qualifiedName() != lobby->qualifiedName)) open(*lobby, nullptr);
     model.connectionState = STATE_CLOSED;
   });
 }
@@ -158,15 +157,12 @@ void LobbySession::logout() {
     app->defer([connection] {});
   }
   // The login screen is the accounts side's; without one the intro stands in.
-  const std::optional<ViewClass> login = loginView ? loginView : IntroView::loginView;
+  const std::optional<ViewClass> login = BaseView::screenNamed(ScreenRegistry::LOGIN);
   open(login ? *login : viewClass<IntroView>(), {{ScreenParams::DONT_LOGIN, true}});
 }
 
 void LobbySession::resetForTests() {
   handlers.clear();
-  loginView.reset();
-  lobbyView.reset();
-  tableView.reset();
 }
 
 }  // namespace tessaland

@@ -39,12 +39,6 @@ class LobbySession {
 
   static constexpr const char* EXISTS_TRACE = "connection exist but not connected..reconnecting..";
 
-  // The screens the session opens; set where the app is put together. The
-  // login screen defaults to the one PLAY ONLINE opens.
-  static std::optional<ViewClass> loginView;
-  static std::optional<ViewClass> lobbyView;
-  static std::optional<ViewClass> tableView;
-
   // On a lobby visit: without a connection, makes one to the game server and
   // attaches the handlers; with one that is down, only traces.
   static void ensureConnection(App& app);

@@ -12,10 +12,11 @@
 #include "app/online/RegisterView.h"
 #include "app/platform/App.h"
 #include "app/screens/IntroView.h"
+#include "app/shell/ScreenRegistry.h"
 #include "app/shell/Config.h"
-#include "app/shell/CredentialStore.h"
+#include "app/platform/CredentialStore.h"
 #include "app/shell/Game.h"
-#include "app/shell/SettingsStore.h"
+#include "app/platform/SettingsStore.h"
 #include "app/shell/Tessaland.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
@@ -27,7 +28,6 @@ namespace tessaland {
 
 namespace T = AccountTexts;
 
-std::optional<ViewClass> LoginLobbyView::lobbyView;
 std::shared_ptr<GoogleSignInService> LoginLobbyView::googleService;
 std::shared_ptr<AppleSignInService> LoginLobbyView::appleService;
 bool LoginLobbyView::googleSetUpDone = false;
@@ -54,7 +54,6 @@ CredentialStore* credentials() {
 }  // namespace
 
 void LoginLobbyView::resetForTests() {
-  lobbyView.reset();
   googleService.reset();
   appleService.reset();
   googleSetUpDone = false;
@@ -376,10 +375,7 @@ void LoginLobbyView::nicknamePrompt(const std::string& message) {
 }
 
 void LoginLobbyView::openLobby() {
-  if (lobbyView) {
-    changeView(*lobbyView);
-    return;
-  }
+  if (changeViewTo(ScreenRegistry::LOBBY)) return;
   Game::showAlert(LOBBY_MISSING_TITLE, text(T::LOBBY_MISSING));
 }
 

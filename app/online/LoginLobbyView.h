@@ -36,10 +36,6 @@ class LoginLobbyView final : public BaseView {
   // Radians a millisecond: the overlay's wheel turns once in two seconds.
   static constexpr double WHEEL_TURN_PER_MS = 3.14159265358979 / 1000;
 
-  // The lobby a login opens (LoggedLobbyView). Until it is part of the
-  // build it is none: the login completes and the screen says the lobby is
-  // missing.
-  static std::optional<ViewClass> lobbyView;
   // The device's sign-in services; none: the desktop's, which has neither.
   static std::shared_ptr<GoogleSignInService> googleService;
   static std::shared_ptr<AppleSignInService> appleService;

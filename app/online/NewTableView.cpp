@@ -7,8 +7,9 @@
 #include "app/online/OptionSelector.h"
 #include "app/online/WaitingOpenView.h"
 #include "core/protocol/ErrorCodes.h"
-#include "core/protocol/FieldReader.h"
+#include "core/session/commands/FieldReader.h"
 #include "core/protocol/LobbyMessages.h"
+#include "app/shell/ScreenRegistry.h"
 #include "app/shell/Game.h"
 #include "core/text/Texts.h"
 #include "app/widgets/Button.h"
@@ -31,7 +32,7 @@ std::string upper(std::string text) {
 void NewTableView::onAddedToStage() {
   BaseView::onAddedToStage();
   if (!_model.connection) {
-    if (LobbySession::lobbyView) changeView(*LobbySession::lobbyView);
+    changeViewTo(ScreenRegistry::LOBBY);
     return;
   }
   art_ = &addAssetView(std::make_shared<NewTableClass>(textures()));
@@ -105,7 +106,7 @@ void NewTableView::onBack() {
   if (roomID_ != 0 && _model.connection) {
     _model.connection->emit(msg::JOIN_TABLE, {{"roomID", roomID_}, {"action", "unjoin"}, {"password", ""}});
   }
-  if (LobbySession::lobbyView) changeView(*LobbySession::lobbyView);
+  changeViewTo(ScreenRegistry::LOBBY);
 }
 
 }  // namespace tessaland

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/protocol/FieldReader.h"
+#include "core/session/commands/FieldReader.h"
 
 namespace tessaland {
 

@@ -9,8 +9,9 @@
 #include "app/online/WaitingOpenView.h"
 #include "app/platform/App.h"
 #include "core/protocol/ErrorCodes.h"
-#include "core/protocol/FieldReader.h"
+#include "core/session/commands/FieldReader.h"
 #include "core/protocol/LobbyMessages.h"
+#include "app/shell/ScreenRegistry.h"
 #include "app/shell/Game.h"
 #include "core/text/Texts.h"
 #include "app/widgets/Button.h"
@@ -63,7 +64,7 @@ void TablesView::onRemovedFromStage() {
 }
 
 void TablesView::onBack() {
-  if (LobbySession::lobbyView) changeView(*LobbySession::lobbyView);
+  changeViewTo(ScreenRegistry::LOBBY);
 }
 
 void TablesView::requestTables() {
@@ -124,9 +125,7 @@ void TablesView::join(TableRow& row) {
 
 void TablesView::rejoin(TableRow& row) {
   disableButton(*row.button());
-  if (LobbySession::tableView) {
-    changeView(*LobbySession::tableView, {{ScreenParams::ROOM_ID, row.table().id}, {IS_RESTORE, true}});
-  }
+  changeViewTo(ScreenRegistry::TABLE, {{ScreenParams::ROOM_ID, row.table().id}, {IS_RESTORE, true}});
 }
 
 void TablesView::onJoinResponse(const SocketEvent& e) {

@@ -1,12 +1,14 @@
 #include "app/online/WaitingOpenView.h"
 
+#include "app/shell/ScreenRegistry.h"
+
 #include "app/net/KorvelSocket.h"
 #include "app/online/LobbySession.h"
 #include "app/online/OnlineTexts.h"
 #include "app/online/TableRow.h"
 #include "app/online/WaitingOpenClass.h"
 #include "app/platform/App.h"
-#include "core/protocol/FieldReader.h"
+#include "core/session/commands/FieldReader.h"
 #include "core/protocol/LobbyMessages.h"
 #include "core/text/TextUtils.h"
 #include "core/text/Texts.h"
@@ -79,7 +81,7 @@ void WaitingOpenView::onBack() {
   if (_model.connection) {
     _model.connection->emit(msg::JOIN_TABLE, {{"roomID", roomID_}, {"action", "unjoin"}, {"password", ""}});
   }
-  if (LobbySession::lobbyView) changeView(*LobbySession::lobbyView);
+  changeViewTo(ScreenRegistry::LOBBY);
 }
 
 }  // namespace tessaland

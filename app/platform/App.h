@@ -10,14 +10,22 @@
 // starts and builds whatever the app shows first under the stage's roots.
 // Whatever a handler wants done after it returns (a screen replacing itself)
 // goes through defer.
+//
+// Services of the libraries above the platform (the web client, the loader
+// of players' pictures) are handed in by the program and handed out here by
+// type, so that a screen asks for one without knowing who made it.
 
 #include <SDL.h>
 
+#include <any>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -95,6 +103,19 @@ class App {
   const std::filesystem::path& dataDir() const { return dataDir_; }
   // The assets folder (pictures in img/, sounds in sound/).
   const std::filesystem::path& assetsDir() const { return assetsDir_; }
+
+  // ----- services of the libraries above, by type; the giver keeps the
+  // service alive while it is given and hands in null to take it back.
+  template <class T>
+  void provide(T* service) {
+    services_[std::type_index(typeid(T))] = service;
+  }
+  // Null when none is given.
+  template <class T>
+  T* service() const {
+    const auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : std::any_cast<T*>(it->second);
+  }
 
   // ----- running
   // Builds the first screen; runs when start() does.
@@ -224,6 +245,7 @@ class App {
   HookList<bool()> idleHooks_;
   std::function<std::string()> storeSerializer_;
   std::vector<std::string> openedUrls_;
+  std::map<std::type_index, std::any> services_;
   std::function<void(App&)> firstScreen_;
 
   std::vector<std::function<void()>> deferred_;

@@ -1,25 +1,25 @@
 #include "app/screens/IntroView.h"
 
+#include "app/platform/AdvertisingIdService.h"
 #include "app/platform/App.h"
+#include "app/platform/SettingsStore.h"
 #include "app/screens/IntroClass.h"
 #include "app/screens/MenuTexts.h"
 #include "app/screens/RulesView.h"
 #include "app/screens/SoloView.h"
-#include "app/shell/AdvertisingIdService.h"
 #include "app/shell/Config.h"
 #include "app/shell/Game.h"
-#include "app/shell/SettingsStore.h"
+#include "app/shell/ScreenRegistry.h"
 #include "app/shell/SoundUtils.h"
 #include "app/shell/Tessaland.h"
-#include "core/text/Texts.h"
 #include "app/widgets/Button.h"
 #include "app/widgets/Label.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 
 bool IntroView::introMusicPlayed = false;
 bool IntroView::gameInited = false;
-std::optional<ViewClass> IntroView::loginView;
 
 namespace {
 
@@ -86,12 +86,13 @@ void IntroView::attachControls() {
   };
   a.online_btn().onPress = [this] {
     if (dimmed(art_->online_btn())) return;
-    if (!loginView) {
+    const Tessaland* shell = Tessaland::current();
+    if (!shell || !shell->screens().find(ScreenRegistry::LOGIN)) {
       Game::showAlert(ONLINE_MISSING_TITLE, Texts::inst().get(ONLINE_MISSING_TEXT));
       return;
     }
     art_->online_btn().onPress = nullptr;
-    changeView(*loginView);
+    changeViewTo(ScreenRegistry::LOGIN);
   };
   opens(a.solo_btn(), [this] { changeView<SoloView>(); });
   opens(a.pass_btn(), [this] { changeView<SoloView>({{ScreenParams::IS_PASS_TO_PLAYER, true}}); });

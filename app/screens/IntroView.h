@@ -24,10 +24,9 @@ class IntroView final : public BaseView {
   static bool introMusicPlayed;
   static bool gameInited;
 
-  // The login screen PLAY ONLINE opens. Until online play is part of the
-  // build it is none, and the button says so in the current language under
-  // the game's name.
-  static std::optional<ViewClass> loginView;
+  // PLAY ONLINE opens the screen registered as ScreenRegistry::LOGIN.
+  // Without one the button says, in the current language under the game's
+  // name, that online play is missing.
   static constexpr const char* ONLINE_MISSING_TITLE = "Tessaland";
   static constexpr const char* ONLINE_MISSING_TEXT = "Online play is not in this build yet.";
 

@@ -1,8 +1,8 @@
 #include "app/screens/RulesClass.h"
 
 #include "app/display/Rect.h"
-#include "app/rules/RulesContentArt.h"
 #include "app/screens/MenuArt.h"
+#include "app/screens/rules/RulesContentArt.h"
 #include "app/shell/Game.h"
 #include "app/widgets/ScrollContainer.h"
 

@@ -1,16 +1,16 @@
 #include "app/screens/RulesView.h"
 
 #include "app/platform/App.h"
-#include "app/rules/RulesContentArt.h"
 #include "app/screens/IntroView.h"
 #include "app/screens/MenuTexts.h"
 #include "app/screens/PictureCache.h"
 #include "app/screens/RulesClass.h"
+#include "app/screens/rules/RulesContentArt.h"
 #include "app/shell/Game.h"
-#include "core/text/Texts.h"
 #include "app/widgets/Button.h"
 #include "app/widgets/Label.h"
 #include "app/widgets/ScrollContainer.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 

@@ -4,10 +4,10 @@
 
 #include "app/screens/MenuArt.h"
 #include "app/screens/RobotLevelControl.h"
-#include "core/protocol/PlayerRecord.h"
 #include "app/shell/Game.h"
 #include "app/widgets/Checkbox.h"
 #include "app/widgets/TextInput.h"
+#include "core/session/commands/PlayerRecord.h"
 
 namespace tessaland {
 

@@ -3,22 +3,22 @@
 #include <algorithm>
 
 #include "app/platform/App.h"
+#include "app/platform/SettingsStore.h"
 #include "app/screens/IntroView.h"
 #include "app/screens/MenuTexts.h"
 #include "app/screens/RobotLevelControl.h"
 #include "app/screens/SoloClass.h"
-#include "core/session/SinglePlayerServer.h"
 #include "app/shell/Game.h"
-#include "app/shell/SettingsStore.h"
-#include "core/text/Texts.h"
+#include "app/shell/ScreenRegistry.h"
 #include "app/widgets/Button.h"
 #include "app/widgets/Checkbox.h"
 #include "app/widgets/Label.h"
 #include "app/widgets/TextInput.h"
+#include "core/session/SinglePlayerServer.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 
-std::optional<ViewClass> SoloView::tableView;
 
 namespace {
 
@@ -200,11 +200,7 @@ void SoloView::resume() {
 }
 
 void SoloView::openTable(nlohmann::json params) {
-  if (tableView) {
-    changeView(*tableView, std::move(params));
-  } else {
-    Game::showAlert(TABLE_MISSING_TITLE, TABLE_MISSING_TEXT);
-  }
+  if (!changeViewTo(ScreenRegistry::TABLE, std::move(params))) Game::showAlert(TABLE_MISSING_TITLE, TABLE_MISSING_TEXT);
 }
 
 }  // namespace tessaland

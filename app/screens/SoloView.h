@@ -25,10 +25,9 @@ class SoloView final : public BaseView {
   static constexpr double SEAT_AWAY_ALPHA = 0.4;
   static constexpr double SEAT_OFF_ALPHA = 0.5;
 
-  // The game table START and RESUME open. Until the table is part of the
-  // build it is none: the screen does all it does before opening the table
-  // and then says that the table is missing.
-  static std::optional<ViewClass> tableView;
+  // START and RESUME open the screen registered as ScreenRegistry::TABLE.
+  // Without one the screen does all it does before opening the table and
+  // then says that the table is missing.
   static constexpr const char* TABLE_MISSING_TITLE = "Tessaland";
   static constexpr const char* TABLE_MISSING_TEXT = "The game table is not in this build yet.";
   // START's question while a game of the mode is saved.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/NativeAdService.h"
 #include "app/shell/IADController.h"
-#include "app/shell/NativeAdService.h"
 
 namespace tessaland {
 

@@ -1,11 +1,13 @@
 #include "app/shell/BaseView.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "app/platform/App.h"
 #include "app/shell/Game.h"
 #include "app/shell/MusicChannel.h"
+#include "app/shell/ScreenRegistry.h"
 #include "app/shell/Tessaland.h"
 #include "app/widgets/Button.h"
 
@@ -39,6 +41,18 @@ SettingsStore& BaseView::settings() const {
 void BaseView::changeView(const ViewClass& view, nlohmann::json params) {
   _model.currentViewClassName = view.shortName();
   if (Game::instance) Game::instance->requestView(view, std::move(params));
+}
+
+std::optional<ViewClass> BaseView::screenNamed(const std::string& screenName) {
+  const Tessaland* shell = Tessaland::current();
+  return shell ? shell->screens().find(screenName) : std::nullopt;
+}
+
+bool BaseView::changeViewTo(const std::string& screenName, nlohmann::json params) {
+  const std::optional<ViewClass> view = screenNamed(screenName);
+  if (!view) return false;
+  changeView(*view, std::move(params));
+  return true;
 }
 
 void BaseView::attachAssetView(std::shared_ptr<Node> art) {

@@ -83,6 +83,11 @@ class BaseView : public Node {
   void changeView(nlohmann::json params = nullptr) {
     changeView(viewClass<T>(), std::move(params));
   }
+  // changeView to the screen registered under the name (see ScreenRegistry);
+  // false, and nothing changes, when none is.
+  bool changeViewTo(const std::string& screenName, nlohmann::json params = nullptr);
+  // The screen registered under the name in the running shell, if any.
+  static std::optional<ViewClass> screenNamed(const std::string& screenName);
 
   // Puts the art into the screen holder, stretched from the design size to
   // the stage, and remembers it as assetView.

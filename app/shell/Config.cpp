@@ -5,9 +5,9 @@
 #include <limits>
 #include <utility>
 
+#include "app/platform/AtomicFile.h"
 #include "core/model/serialization/RecordError.h"
 #include "core/model/serialization/RecordReader.h"
-#include "app/shell/AtomicFile.h"
 
 #ifndef TESSALAND_VERSION_LABEL
 #define TESSALAND_VERSION_LABEL "1.0.0"

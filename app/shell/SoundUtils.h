@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/AudioBackend.h"
+#include "app/platform/AudioBackend.h"
 
 namespace tessaland {
 

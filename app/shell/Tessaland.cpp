@@ -3,25 +3,24 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/platform/AdvertisingIdService.h"
 #include "app/platform/App.h"
-#include "app/screens/PreIntroView.h"
-#include "app/shell/AdvertisingIdService.h"
+#include "app/platform/AtomicFile.h"
+#include "app/platform/CrashReport.h"
+#include "app/platform/CredentialStore.h"
+#include "app/platform/DataFolder.h"
+#include "app/platform/SdlMixerBackend.h"
+#include "app/platform/SettingsStore.h"
+#include "app/platform/UnsupportedAdService.h"
 #include "app/shell/Alerts.h"
 #include "app/shell/AndroidADController.h"
-#include "app/shell/AtomicFile.h"
 #include "app/shell/Config.h"
-#include "app/shell/CrashReport.h"
-#include "app/shell/CredentialStore.h"
-#include "app/shell/DataFolder.h"
 #include "app/shell/Game.h"
 #include "app/shell/ModelLocator.h"
 #include "app/shell/MusicChannel.h"
-#include "app/shell/SdlMixerBackend.h"
-#include "app/shell/SettingsStore.h"
 #include "app/shell/SoundUtils.h"
-#include "app/shell/UnsupportedAdService.h"
-#include "core/text/Texts.h"
 #include "app/widgets/Button.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 
@@ -128,8 +127,6 @@ Tessaland::~Tessaland() {
   CrashReport::uninstall();
   if (running == this) running = nullptr;
 }
-
-void Tessaland::start() { start(viewClass<PreIntroView>()); }
 
 void Tessaland::start(const ViewClass& firstView) {
   if (game_) return;

@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "app/platform/CrashReport.h"
 #include "app/platform/HookList.h"
 #include "app/shell/BaseView.h"
-#include "app/shell/CrashReport.h"
+#include "app/shell/ScreenRegistry.h"
 
 namespace tessaland {
 
@@ -68,15 +69,16 @@ class Tessaland {
   static constexpr const char* CRASH_QUESTION =
       "The game closed unexpectedly last time. Send a report to help us fix it?";
 
-  // Puts Game on the GPU layer, which opens firstView (the splash when not
-  // given). Later calls do nothing.
-  void start();
+  // Puts Game on the GPU layer, which opens firstView. Later calls do nothing.
   void start(const ViewClass& firstView);
 
   App& app() const { return app_; }
   SettingsStore& settings() const { return *settings_; }
   CredentialStore& credentials() const { return *credentials_; }
   AdvertisingIdService& advertisingIds() const { return *advertisingIds_; }
+  // The screens opened by name; the program fills it before start().
+  ScreenRegistry& screens() { return screens_; }
+  const ScreenRegistry& screens() const { return screens_; }
   // Null before start().
   Game* game() const { return game_.get(); }
 
@@ -92,6 +94,7 @@ class Tessaland {
   std::unique_ptr<SettingsStore> settings_;
   std::unique_ptr<CredentialStore> credentials_;
   std::shared_ptr<AdvertisingIdService> advertisingIds_;
+  ScreenRegistry screens_;
   std::shared_ptr<Game> game_;
   Subscription resize_;
   Subscription active_;

@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "core/protocol/CommandNames.h"
-#include "app/table/CommandFields.h"
 #include "app/table/BagTileItemRenderer.h"
-#include "core/text/Texts.h"
 #include "app/widgets/ScrollContainer.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/commands/FieldReader.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 
@@ -39,7 +39,7 @@ void BagTiles::setData(const nlohmann::json& bagTiles) {
   for (const auto& [key, entry] : bagTiles.items()) {
     const int pic = picOf(key);
     if (pic == 0 || !entry.is_object()) continue;
-    entries.emplace_back(pic, commandfield::intOf(entry, fld::NOW));
+    entries.emplace_back(pic, protocol::lenient(entry).integer(fld::NOW));
   }
   // The map's own order is by text ("10" before "2").
   std::sort(entries.begin(), entries.end());

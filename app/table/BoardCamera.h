@@ -11,12 +11,12 @@
 
 #include <memory>
 
-#include "core/model/Point.h"
 #include "app/display/Geometry.h"
 #include "app/display/Node.h"
 #include "app/display/PanPinchGesture.h"
 #include "app/display/Tween.h"
 #include "app/table/BoardFraming.h"
+#include "core/model/Point.h"
 
 namespace tessaland {
 

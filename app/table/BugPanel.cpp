@@ -8,10 +8,10 @@
 #include "app/platform/App.h"
 #include "app/screens/MenuArt.h"
 #include "app/shell/Game.h"
-#include "core/text/Texts.h"
 #include "app/widgets/Button.h"
 #include "app/widgets/Label.h"
 #include "app/widgets/TextInput.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 

@@ -4,20 +4,17 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/protocol/CommandNames.h"
-#include "app/table/CommandFields.h"
 #include "app/shell/Config.h"
 #include "app/shell/ModelLocator.h"
 #include "app/table/FollowersList.h"
 #include "app/table/GameTableView.h"
 #include "app/table/PlayerView.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/commands/FieldReader.h"
 #include "core/util/UtilsAPI.h"
 
 namespace tessaland {
 
-using commandfield::intOf;
-using commandfield::listOf;
-using commandfield::textOf;
 
 namespace {
 
@@ -89,11 +86,11 @@ void CommandHandler::clearTimeouts() {
 void CommandHandler::_handleCommand(const std::string& name, const nlohmann::json& command) {
   GameTableView* table = view_;
   if (!table) return;
-  if (table->players.empty() && name != cmd::PLAYERS_INFO) return;
+  if (table->state().players.empty() && name != cmd::PLAYERS_INFO) return;
   UtilsAPI::traceText(std::string(TRACE_PREFIX) + name + TRACE_SEPARATOR + command.dump());
   if (table->destroyed) return;
-  if (table->mode == GameTableView::MULTIPLAYER && command.is_object()) {
-    const int room = intOf(command, fld::TARGET_ROOM_ID);
+  if (table->state().mode == TableState::MULTIPLAYER && command.is_object()) {
+    const int room = protocol::lenient(command).integer(fld::TARGET_ROOM_ID);
     if (room > 0 && room != ModelLocator::getInstance().roomID) {
       UtilsAPI::traceText(std::string(OLD_ROOM_TRACE) + name);
       return;
@@ -104,6 +101,7 @@ void CommandHandler::_handleCommand(const std::string& name, const nlohmann::jso
 }
 
 void CommandHandler::apply(const std::string& name, const nlohmann::json& command) {
+  const protocol::FieldReader f = protocol::lenient(command);
   GameTableView& table = *view_;
   if (name == cmd::PLAYERS_INFO) {
     playersInfo(command);
@@ -112,19 +110,19 @@ void CommandHandler::apply(const std::string& name, const nlohmann::json& comman
   } else if (name == cmd::CURRENT_PLAYER_TURN) {
     table.presentTurn(command);
   } else if (name == cmd::PLACE_TILE_RESPONSE) {
-    table.placeTileResponse(intOf(command, fld::ERROR_CODE));
+    table.placeTileResponse(f.integer(fld::ERROR_CODE));
   } else if (name == cmd::PLACE_UPDATE) {
     table.showPlaceUpdate(command);
   } else if (name == cmd::GAME_OVER) {
     gameOver(command);
   } else if (name == cmd::PLAY_SCORE_ANIMATIONS) {
-    table.playScoreAnimations(listOf(command, fld::ANIMATIONS));
+    table.playScoreAnimations(f.list(fld::ANIMATIONS));
   } else if (name == cmd::UPDATE_SCORES) {
     updateScores(command);
   } else if (name == cmd::UPDATE_MEEPLES) {
     updateMeeples(command);
   } else if (name == cmd::RESTORE_GAME) {
-    table.restoreBoard(listOf(command, fld::BOARD));
+    table.restoreBoard(f.list(fld::BOARD));
   } else if (name == cmd::BAG_TILES_RESPONSE) {
     const auto it = command.find(fld::BAG_TILES);
     table.bagTilesResponse(it != command.end() ? *it : nlohmann::json::object());
@@ -134,17 +132,18 @@ void CommandHandler::apply(const std::string& name, const nlohmann::json& comman
 }
 
 void CommandHandler::playersInfo(const nlohmann::json& command) {
-  GameTableView& table = *view_;
+  TableState& state = view_->editState();
   ModelLocator& model = ModelLocator::getInstance();
-  for (const auto& info : listOf(command, fld::PLAYERS_INFO)) {
+  for (const auto& info : protocol::lenient(command).list(fld::PLAYERS_INFO)) {
     if (!info.is_object()) continue;
-    PlayerVO& p = table.getPlayerByID(intOf(info, fld::ID));
-    p.avatar = fullAvatarAddress(textOf(info, fld::AVATAR));
-    p.username = textOf(info, fld::NICKNAME);
-    p.gender = textOf(info, fld::GENDER);
-    p.rank = intOf(info, fld::RANK);
-    p.language = textOf(info, "language");
-    p.externalID = textOf(info, fld::EXTERNAL_ID);
+    const protocol::FieldReader fields = protocol::lenient(info);
+    PlayerVO& p = state.getPlayerByID(fields.integer(fld::ID));
+    p.avatar = fullAvatarAddress(fields.text(fld::AVATAR));
+    p.username = fields.text(fld::NICKNAME);
+    p.gender = fields.text(fld::GENDER);
+    p.rank = fields.integer(fld::RANK);
+    p.language = fields.text("language");
+    p.externalID = fields.text(fld::EXTERNAL_ID);
     const auto vip = info.find("isVIP") != info.end() ? info.find("isVIP") : info.find(fld::VIP);
     p.vip = vip != info.end() && vip->is_boolean() && vip->get<bool>();
     if (p.playerID == model.player.playerID) {
@@ -152,23 +151,26 @@ void CommandHandler::playersInfo(const nlohmann::json& command) {
       model.player = p;
     }
   }
-  table.playersCollected = true;
+  state.playersCollected = true;
 }
 
 void CommandHandler::start(const nlohmann::json& command) {
+  const protocol::FieldReader f = protocol::lenient(command);
   GameTableView& table = *view_;
-  table.gameStarted = true;
-  table.timeToThink = intOf(command, fld::TIME_TO_THINK);
-  table.places.clear();
-  for (const auto& id : listOf(command, fld::PLACES)) {
-    if (const auto place = record::wholeInt(id)) table.places.push_back(*place);
+  TableState& state = table.editState();
+  state.gameStarted = true;
+  state.timeToThink = f.integer(fld::TIME_TO_THINK);
+  state.places.clear();
+  for (const auto& id : f.list(fld::PLACES)) {
+    if (const auto place = record::wholeInt(id)) state.places.push_back(*place);
   }
-  const int farmers = intOf(command, fld::NUM_FARMERS);
-  const int tractors = intOf(command, fld::NUM_TRACTORS);
-  for (const auto& entry : listOf(command, fld::PLAYER_COLORS)) {
+  const int farmers = f.integer(fld::NUM_FARMERS);
+  const int tractors = f.integer(fld::NUM_TRACTORS);
+  for (const auto& entry : f.list(fld::PLAYER_COLORS)) {
     if (!entry.is_object()) continue;
-    PlayerVO& p = table.getPlayerByID(intOf(entry, fld::PLAYER_ID));
-    const std::string colour = textOf(entry, fld::COLOR);
+    const protocol::FieldReader fields = protocol::lenient(entry);
+    PlayerVO& p = state.getPlayerByID(fields.integer(fld::PLAYER_ID));
+    const std::string colour = fields.text(fld::COLOR);
     if (!colour.empty()) p.color = colour;
     p.numFarmers = farmers;
     p.numTractors = tractors;
@@ -177,16 +179,17 @@ void CommandHandler::start(const nlohmann::json& command) {
   table.initHolderList(farmers, tractors);
   table.initAvatars();
   table.initChat();
-  table.putStartTile(intOf(command, fld::START_TILE_INDEX));
+  table.putStartTile(f.integer(fld::START_TILE_INDEX));
 }
 
 void CommandHandler::updateScores(const nlohmann::json& command) {
   GameTableView& table = *view_;
-  for (const auto& entry : listOf(command, fld::SCORES)) {
+  for (const auto& entry : protocol::lenient(command).list(fld::SCORES)) {
     if (!entry.is_object()) continue;
-    const int id = intOf(entry, fld::PLAYER_ID);
-    const int score = intOf(entry, fld::SCORE);
-    table.getPlayerByID(id).score = score;
+    const protocol::FieldReader fields = protocol::lenient(entry);
+    const int id = fields.integer(fld::PLAYER_ID);
+    const int score = fields.integer(fld::SCORE);
+    table.editState().getPlayerByID(id).score = score;
     if (PlayerView* panel = table.getPlayerViewByID(id)) panel->points(score);
   }
   table.syncOwnPlayer();
@@ -195,12 +198,13 @@ void CommandHandler::updateScores(const nlohmann::json& command) {
 void CommandHandler::updateMeeples(const nlohmann::json& command) {
   GameTableView& table = *view_;
   const int own = ModelLocator::getInstance().player.playerID;
-  for (const auto& entry : listOf(command, fld::MEEPLES)) {
+  for (const auto& entry : protocol::lenient(command).list(fld::MEEPLES)) {
     if (!entry.is_object()) continue;
-    const int id = intOf(entry, fld::PLAYER_ID);
-    PlayerVO& p = table.getPlayerByID(id);
-    p.numFarmers = intOf(entry, fld::NUM_FARMERS);
-    p.numTractors = intOf(entry, fld::NUM_TRACTORS);
+    const protocol::FieldReader fields = protocol::lenient(entry);
+    const int id = fields.integer(fld::PLAYER_ID);
+    PlayerVO& p = table.editState().getPlayerByID(id);
+    p.numFarmers = fields.integer(fld::NUM_FARMERS);
+    p.numTractors = fields.integer(fld::NUM_TRACTORS);
     if (PlayerView* panel = table.getPlayerViewByID(id)) {
       panel->numFarmers(p.numFarmers);
       panel->numTractors(p.numTractors);
@@ -214,10 +218,11 @@ void CommandHandler::updateMeeples(const nlohmann::json& command) {
 
 void CommandHandler::gameOver(const nlohmann::json& command) {
   GameTableView& table = *view_;
-  const nlohmann::json& outcomes = listOf(command, fld::OUTCOMES_LIST);
+  const nlohmann::json& outcomes = protocol::lenient(command).list(fld::OUTCOMES_LIST);
   UtilsAPI::traceText(outcomes.dump());
-  table.gameOver = true;
-  table.gameOverData = outcomes;
+  TableState& state = table.editState();
+  state.gameOver = true;
+  state.gameOverData = outcomes;
   table.showGameOver(outcomes);
   table.hideAvatars();
 }

@@ -7,8 +7,8 @@
 #include "core/model/Tile.h"
 #include "app/platform/App.h"
 #include "core/protocol/CommandNames.h"
-#include "core/protocol/FieldReader.h"
-#include "core/protocol/GameCommands.h"
+#include "core/session/commands/FieldReader.h"
+#include "core/session/commands/GameCommands.h"
 #include "core/robot/ArtificialIntelligenceHard.h"
 #include "app/shell/Game.h"
 #include "app/shell/ModelLocator.h"
@@ -70,7 +70,7 @@ void CommandHandler::playForRobot(const nlohmann::json& command) {
   own.robotLevel = 0;
   std::optional<MarkerPointAI> move;
   try {
-    ArtificialIntelligenceHard robot(board, bag, ask.robotID, scores, table.places, own, app.random());
+    ArtificialIntelligenceHard robot(board, bag, ask.robotID, scores, table.state().places, own, app.random());
     move = robot.getPlay(*dealt, true);
   } catch (const std::exception& e) {
     UtilsAPI::traceText(std::string("the robot cannot play: ") + e.what());
@@ -94,7 +94,7 @@ void CommandHandler::userLeft(const nlohmann::json& command) {
   const int id = f.integer(fld::PLAYER_ID);
   const PlayerVO* who = table.findPlayer(id);
   const int own = ModelLocator::getInstance().player.playerID;
-  if (!who || own == 0 || table.gameOver || id == own) return;
+  if (!who || own == 0 || table.state().gameOver || id == own) return;
   const Texts& texts = Texts::inst();
   const bool dropped = f.text(onlinecmd::REASON) == onlinecmd::SOCKET_END;
   Game::showAlert(texts.get(WARNING_TITLE), who->username + " " + texts.get(dropped ? DISCONNECTED_TEXT : LEFT_TEXT));
@@ -102,7 +102,7 @@ void CommandHandler::userLeft(const nlohmann::json& command) {
 
 void CommandHandler::userJoined(const nlohmann::json& command) {
   GameTableView& table = *view_;
-  if (table.gameOver) return;
+  if (table.state().gameOver) return;
   const protocol::FieldReader f(command, protocol::ReadMode::LENIENT, onlinecmd::USER_JOINED);
   const PlayerVO& who = table.getPlayerByID(f.integer(fld::PLAYER_ID));
   const Texts& texts = Texts::inst();

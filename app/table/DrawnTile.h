@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "core/model/Point.h"
 #include "app/display/Geometry.h"
 #include "app/display/Image.h"
 #include "app/display/Node.h"
 #include "app/display/TextureCache.h"
 #include "app/display/Tween.h"
-#include "core/model/Tile.h"
 #include "app/table/MarkerImage.h"
+#include "core/model/Point.h"
+#include "core/model/Tile.h"
 
 namespace tessaland {
 

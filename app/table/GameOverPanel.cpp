@@ -6,17 +6,15 @@
 
 #include "app/display/Image.h"
 #include "app/platform/App.h"
-#include "core/protocol/CommandNames.h"
-#include "app/table/CommandFields.h"
 #include "app/shell/SoundUtils.h"
-#include "core/text/Texts.h"
 #include "app/widgets/Button.h"
 #include "app/widgets/Label.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/commands/FieldReader.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 
-using commandfield::intOf;
-using commandfield::textOf;
 
 GameOverPanel::GameOverPanel(App& app, const nlohmann::json& outcomesList, int localPlayerId,
                              std::function<void()> onExit)
@@ -27,10 +25,10 @@ GameOverPanel::GameOverPanel(App& app, const nlohmann::json& outcomesList, int l
   if (outcomesList.is_array()) {
     for (const auto& entry : outcomesList) {
       if (!entry.is_object()) continue;
+      const protocol::FieldReader fields = protocol::lenient(entry);
       const int place = static_cast<int>(lines_.size()) + 1;
-      if (place == 1) localWon_ = intOf(entry, fld::PLAYER_ID) == localPlayerId;
-      const std::string text =
-          rankText(place, textOf(entry, fld::PLAYER_USERNAME), intOf(entry, fld::SCORE));
+      if (place == 1) localWon_ = fields.integer(fld::PLAYER_ID) == localPlayerId;
+      const std::string text = rankText(place, fields.text(fld::PLAYER_USERNAME), fields.integer(fld::SCORE));
       Label& line = addText(LINE_NAME, text, lineSize(place), HAlign::Center, COLUMN_X, y, COLUMN_WIDTH);
       lines_.push_back(std::static_pointer_cast<Label>(line.shared_from_this()));
       y += line.bounds(&line).height + LINE_GAP;

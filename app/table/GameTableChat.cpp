@@ -9,7 +9,7 @@
 namespace tessaland {
 
 void GameTableView::initChat() {
-  if (chatPanel || mode != MULTIPLAYER) return;
+  if (chatPanel || state().mode != TableState::MULTIPLAYER) return;
   chatPanel = std::make_shared<ChatPanel>(
       app(),
       [this] {

@@ -9,13 +9,10 @@
 #include "app/display/PanPinchGesture.h"
 #include "app/display/Rect.h"
 #include "app/display/Tween.h"
-#include "core/model/TileCatalogue.h"
 #include "app/net/BugReport.h"
-#include "core/model/serialization/TileServerSerialize.h"
+#include "app/net/HttpClient.h"
 #include "app/platform/App.h"
 #include "app/screens/TextureCatalogue.h"
-#include "core/protocol/CommandNames.h"
-#include "app/table/CommandFields.h"
 #include "app/shell/Game.h"
 #include "app/shell/IADController.h"
 #include "app/shell/SoundUtils.h"
@@ -34,13 +31,17 @@
 #include "app/table/PlayerView.h"
 #include "app/table/ScoreTurn.h"
 #include "app/table/SettingsPanel.h"
+#include "app/table/TableTurn.h"
+#include "app/widgets/Button.h"
+#include "core/model/TileCatalogue.h"
+#include "core/model/serialization/TileServerSerialize.h"
+#include "core/protocol/CommandNames.h"
+#include "core/session/commands/FieldReader.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
-#include "app/widgets/Button.h"
 
 namespace tessaland {
 
-using commandfield::intOf;
 
 namespace {
 
@@ -62,7 +63,7 @@ void routeKeysTo(GameTableView& table, const std::shared_ptr<Node>& dialog) {
 
 }  // namespace
 
-GameTableView::GameTableView() {
+GameTableView::GameTableView() : turn_(std::make_unique<TableTurn>(*this)) {
   if (App* running = App::current()) CommandHandler::getInstance().setView(this, &running->scheduler());
 }
 
@@ -125,22 +126,16 @@ void GameTableView::buildLayers() {
   }
   fieldContainer->addChild(fieldPictures_[1]);  // blue
 
-  frameHook_ = app().onFrame([this](double ms) { return onFrame(ms); });
+  frameHook_ = app().onFrame([this](double) { return !destroyed && turn_->onFrame(); });
 
-  mapContainer->onTouchBegan = [this](TouchEvent& e) { onBoardTouch(e); };
-  mapContainer->onTouchEnded = [this](TouchEvent& e) { onBoardTouch(e); };
+  mapContainer->onTouchBegan = [this](TouchEvent& e) { turn_->onBoardTouch(e); };
+  mapContainer->onTouchEnded = [this](TouchEvent& e) { turn_->onBoardTouch(e); };
   gesture_ = app().input().addGesture(viewContainer);
   gesture_->onGesture = [this](const GestureReport& r) { onGesture(r); };
 
   keyHook_ = app().onKeyDown([this](SDL_Keycode key, Uint16) {
     if (destroyed || !visibleOnStage()) return false;
-    if (key == SDLK_r && currentTile && isMyTurn() && tileTouchActive_ && currentTile->tile->positioned()) {
-      // As a tap on the tile: the next way round, on the same place.
-      if (turnToNextFit()) {
-        putTileOnPlace(MarkerPoint{currentTile->tile->indexes.x, currentTile->tile->indexes.y, 0}, false);
-      }
-      return true;
-    }
+    if (key == SDLK_r && turn_->turnKey()) return true;
     if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && okBtn && okBtn->visible) {
       pressOk();
       return true;
@@ -286,7 +281,7 @@ void GameTableView::layOutButtons() {
   cancelBtn->setPosition(okBtn->x - CANCEL_GAP - okSide, H - okSide);
 
   const int side = static_cast<int>(H * COLUMN_BUTTON_SHARE);
-  const bool online = mode == MULTIPLAYER;
+  const bool online = state().mode == MULTIPLAYER;
   const int count = online ? 4 : 3;
   const double shift = online ? H * 0.05 : 0;
   otherButtons->setPosition(W - side - COLUMN_MARGIN, static_cast<int>(H / 2.0 - side * count / 2.0 + shift));
@@ -315,7 +310,7 @@ void GameTableView::layOutFollowersList() {
 }
 
 void GameTableView::layOutFieldTile() {
-  // The turn's tile while it waits in the field, not yet on the board.
+  const std::shared_ptr<DrawnTile>& currentTile = turn_->currentTile();
   if (!currentTile || currentTile->image->parent() != nextTileContainer.get()) return;
   const double tileScale = fieldsScaleFactor * FIELD_TILE_SIZE / TILE_SIZE;
   currentTile->image->setScale(tileScale);
@@ -362,7 +357,7 @@ void GameTableView::showAll() {
   for (Node* n : tableControls()) {
     if (n) n->visible = true;
   }
-  if (gameOver) hideAvatars();
+  if (state().gameOver) hideAvatars();
 }
 
 void GameTableView::hideAvatars() {
@@ -370,7 +365,7 @@ void GameTableView::hideAvatars() {
 }
 
 void GameTableView::showAvatars() {
-  if (avatarsContainer && !gameOver) avatarsContainer->visible = true;
+  if (avatarsContainer && !state().gameOver) avatarsContainer->visible = true;
 }
 
 void GameTableView::destroy() {
@@ -380,7 +375,7 @@ void GameTableView::destroy() {
   clearTurns();
   if (avatarsContainer) avatarsContainer->removeFromParent();
   if (dialogLayer_) dialogLayer_->removeFromParent();
-  cancelTurnTimeout();
+  turn_->stop();
   if (robotTimeout) {
     app().scheduler().cancel(*robotTimeout);
     robotTimeout.reset();
@@ -388,10 +383,8 @@ void GameTableView::destroy() {
   if (scoreTurn_) scoreTurn_->stop();
   if (camera_) camera_->stop();
   for (const auto& t : tilesBoard) t->stopAnimations();
-  if (currentTile) currentTile->stopAnimations();
   frameHook_.cancel();
   keyHook_.cancel();
-  moving = false;
 }
 
 std::shared_ptr<DrawnTile> GameTableView::makeTile(int pic, int id) {
@@ -416,15 +409,15 @@ void GameTableView::removeFromBoard(const DrawnTile& tile) {
 void GameTableView::initAvatars() {
   if (avatarsContainer) avatarsContainer->removeFromParent();
   avatarsContainer = std::make_shared<AvatarsContainer>(
-      app(), places, [this](int id) { return getPlayerByID(id); }, _model.player.playerID, W);
+      app(), state().places, [this](int id) { return state().player(id); }, _model.player.playerID, W);
   if (Container* layer = Game::gameStageHolder) {
     // Below the dialogs, which hide it while they show.
     const int dialogsAt = dialogLayer_ ? layer->childIndex(*dialogLayer_) : -1;
     layer->addChildAt(avatarsContainer, dialogsAt >= 0 ? static_cast<std::size_t>(dialogsAt) : layer->numChildren());
   }
-  for (int id : places) {
+  for (int id : state().places) {
     if (PlayerView* panel = getPlayerViewByID(id)) {
-      const PlayerVO& p = getPlayerByID(id);
+      const PlayerVO p = state().player(id);
       panel->points(p.score);
       panel->numFarmers(p.numFarmers);
       panel->numTractors(p.numTractors);
@@ -470,17 +463,18 @@ void GameTableView::putStartTile(int startTileIndex) {
 }
 
 void GameTableView::showPlaceUpdate(const nlohmann::json& command) {
+  const protocol::FieldReader f = protocol::lenient(command);
   nextTileContainer->removeChildren();
-  currentTile.reset();
-  const int playerID = intOf(command, fld::PLAYER_ID);
-  const int pic = intOf(command, fld::PIC_ID);
+  turn_->dropCurrentTile();
+  const int playerID = f.integer(fld::PLAYER_ID);
+  const int pic = f.integer(fld::PIC_ID);
   if (pic < 1 || pic > TILE_KINDS) return;
-  auto tile = makeTile(pic, intOf(command, fld::ID));
-  tile->rotate(((intOf(command, fld::ROTATION) % 4) + 4) % 4);
+  auto tile = makeTile(pic, f.integer(fld::ID));
+  tile->rotate(((f.integer(fld::ROTATION) % 4) + 4) % 4);
   const auto idx = command.find(fld::INDEXES);
   if (idx == command.end() || !idx->is_object()) return;
-  const int x = intOf(*idx, "x", OFF_BOARD);
-  const int y = intOf(*idx, "y", OFF_BOARD);
+  const int x = protocol::lenient(*idx).integer("x", OFF_BOARD);
+  const int y = protocol::lenient(*idx).integer("y", OFF_BOARD);
   if (x == OFF_BOARD || y == OFF_BOARD) return;
   tile->tile->position(x, y);
   const PointF at = getPointByIndex(x, y);
@@ -495,10 +489,10 @@ void GameTableView::showPlaceUpdate(const nlohmann::json& command) {
   PlayerView* panel = getPlayerViewByID(playerID);
   if (!panel) return;
   panel->pause();
-  const std::string colour = getPlayerByID(playerID).color;
+  const std::string colour = state().player(playerID).color;
   moveFrameTo(*tile, colour);
-  const int region = intOf(command, fld::REGION_ON_TILE, -1);
-  const int quadrant = intOf(command, fld::QUADRANT_ON_TILE, -1);
+  const int region = f.integer(fld::REGION_ON_TILE, -1);
+  const int quadrant = f.integer(fld::QUADRANT_ON_TILE, -1);
   if ((region >= 0 && region <= 4) || (quadrant >= 0 && quadrant <= 3)) {
     tile->setExternalMeeple(region >= 0 && region <= 4 ? region : -1, region >= 0 && region <= 4 ? -1 : quadrant,
                             playerID, colour);
@@ -522,7 +516,7 @@ void GameTableView::restoreBoard(const nlohmann::json& boardList) {
     tile->tile->position(record.indexes.x, record.indexes.y);
     if (record.meeple) {
       const MeepleRaw& m = *record.meeple;
-      tile->setExternalMeeple(m.regionOnTile, m.quadrantOnTile, m.playerID, getPlayerByID(m.playerID).color);
+      tile->setExternalMeeple(m.regionOnTile, m.quadrantOnTile, m.playerID, state().player(m.playerID).color);
     }
     // The start tile was laid by "start"; the saved board brings it again,
     // with its piece, so the saved one takes its place.
@@ -573,9 +567,38 @@ void GameTableView::showGameOver(const nlohmann::json& outcomes) {
 }
 
 void GameTableView::sendBugMsg(const std::string& text) {
-  if (!webClient) return;
+  // The app's web client; none in tests.
+  HttpClient* web = app().service<HttpClient>();
+  if (!web) return;
   const ModelLocator& model = ModelLocator::getInstance();
-  BugReport::send(app(), *webClient, text, ReportSession::of(model.roomID, model.selfPlayerInfo));
+  BugReport::send(app(), *web, text, ReportSession::of(model.roomID, model.selfPlayerInfo));
+}
+
+// ----- the turn
+
+const std::shared_ptr<DrawnTile>& GameTableView::currentTile() const { return turn_->currentTile(); }
+bool GameTableView::selectingMeeple() const { return turn_->selectingMeeple(); }
+bool GameTableView::moving() const { return turn_->moving(); }
+void GameTableView::presentTurn(const nlohmann::json& command) { turn_->present(command); }
+void GameTableView::placeTileResponse(int errorCode) { turn_->placeTileResponse(errorCode); }
+void GameTableView::showMarkers() { turn_->showMarkers(); }
+void GameTableView::removeMarkers() { turn_->removeMarkers(); }
+void GameTableView::tileTouchHandler(TouchEvent& e) { turn_->tileTouchHandler(e); }
+void GameTableView::onMyTimeout() { turn_->onMyTimeout(); }
+bool GameTableView::isMyTurn() const { return turn_->isMyTurn(); }
+std::vector<MarkerPoint> GameTableView::candidatePlaces() const { return turn_->candidatePlaces(); }
+std::vector<int> GameTableView::turningOptions() const { return turn_->turningOptions(); }
+void GameTableView::putTileOnPlace(const MarkerPoint& place, bool fixed) { turn_->putTileOnPlace(place, fixed); }
+void GameTableView::frameMarkers() { turn_->frameMarkers(); }
+void GameTableView::keepTileClearOfOk() { turn_->keepTileClearOfOk(); }
+void GameTableView::pressOk() { turn_->pressOk(); }
+void GameTableView::pressCancel() { turn_->pressCancel(); }
+const std::vector<std::shared_ptr<MarkerImage>>& GameTableView::placeMarkers() const { return turn_->placeMarkers(); }
+const std::vector<MeepleMarkerImage*>& GameTableView::meepleMarkers() const { return turn_->meepleMarkers(); }
+
+void GameTableView::onGesture(const GestureReport& report) {
+  if (destroyed || !camera_) return;
+  camera_->onGesture(report);
 }
 
 // ----- the back key

@@ -2,8 +2,10 @@
 // The screen on which a game is played, in every mode: the board on a layer
 // the player pans and pinches, the next-tile area, OK and cancel, the button
 // column, the followers list and the row of player panels above it all. The
-// command handler drives it from the game's commands; the player's touches
-// drive the turn (the turn's part lives in GameTableTurn.cpp).
+// command handler writes the game's state (TableState) and drives the
+// table's operations from the game's commands, which the picture carries
+// out reading that state; the player's touches drive the turn (TableTurn),
+// which the table owns and whose operations it hands on.
 //
 // The table lays itself out from the stage's size when it is shown, and
 // again whenever a desktop window is resized. Its dialogs lie on the overlay
@@ -18,13 +20,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/model/Point.h"
 #include "app/display/Geometry.h"
 #include "app/display/TouchEvent.h"
-#include "core/model/Board.h"
-#include "core/model/MarkerPoint.h"
 #include "app/platform/HookList.h"
 #include "app/table/MultiplayerGame.h"
+#include "core/model/Board.h"
+#include "core/model/MarkerPoint.h"
+#include "core/model/Point.h"
 
 namespace tessaland {
 
@@ -36,10 +38,8 @@ class BugPanel;
 class Button;
 class ChatPanel;
 class DrawnTile;
-class FieldImage;
 class FollowersList;
 class GameOverPanel;
-class HttpClient;
 class Image;
 class MarkerImage;
 class MeepleMarkerImage;
@@ -48,6 +48,7 @@ class PlayerView;
 class Rect;
 class ScoreTurn;
 class SettingsPanel;
+class TableTurn;
 
 class GameTableView : public MultiplayerGame {
  public:
@@ -64,11 +65,6 @@ class GameTableView : public MultiplayerGame {
   static constexpr double RIGHT_BAR_PERCENTS = 0.25;
   static constexpr int MAX_PLAYERS = 5;
   static constexpr int AVATARS_GAP = 0;
-  // Debugging overrides of the start tile's and every next tile's picture; 0 or less is off.
-  static inline int OVERRIDE_FIRST_PIC_ID = -1;
-  static inline int OVERRIDE_NEXT_PIC_ID = -1;
-  // The app's web client, for bug reports; none in tests.
-  static inline HttpClient* webClient = nullptr;
 
   static constexpr std::int64_t TAP_ROTATE_TIME_MS = 200;
   static constexpr std::int64_t TAP_PLACE_TIME_MS = 250;
@@ -100,17 +96,10 @@ class GameTableView : public MultiplayerGame {
   // at the screen's centre.
   void onResize(int width, int height) override;
 
-  // ----- state the Parts of the table share
+  // ----- the picture's own measures and the tiles on the board
   std::vector<std::shared_ptr<DrawnTile>> tilesBoard;
-  std::shared_ptr<DrawnTile> currentTile;
   int ENSURE_VISIBLE = 0;
   double fieldsScaleFactor = 1;
-  bool moving = false;
-  PointF scrollCornerPoint;
-  bool selectingMeeple = false;
-  std::int64_t lastTouchMS = 0;
-  std::int64_t lastMarkerPressTime = 0;
-  nlohmann::json gameOverData = nlohmann::json::array();
   int W = 0;
   int H = 0;
 
@@ -154,8 +143,16 @@ class GameTableView : public MultiplayerGame {
   void showAll();
   void destroy() override;
   BoardCamera* camera() const { return camera_.get(); }
+  PanPinchGesture* gesture() const { return gesture_.get(); }
   // The model of the board as the view holds it (the same tiles as tilesBoard).
   const Board& board() const { return board_; }
+  void addToBoard(const std::shared_ptr<DrawnTile>& tile);
+  // Takes the tile off again when it is the last one laid.
+  void removeFromBoard(const DrawnTile& tile);
+  // The frame of that colour moves to the tile.
+  void moveFrameTo(DrawnTile& tile, const std::string& colour);
+  // The turn's tile while it waits in the field, not yet on the board.
+  void layOutFieldTile();
 
   // ----- what the command handler calls
   void initAvatars();
@@ -176,27 +173,26 @@ class GameTableView : public MultiplayerGame {
   void showGameOver(const nlohmann::json& outcomes);
   void sendBugMsg(const std::string& text);
 
-  // ----- the turn (GameTableTurn.cpp)
+  // ----- the turn, handed on to TableTurn
+  TableTurn& turn() const { return *turn_; }
+  const std::shared_ptr<DrawnTile>& currentTile() const;
+  bool selectingMeeple() const;
+  // The tile is being dragged.
+  bool moving() const;
   void showMarkers();
   void removeMarkers();
   void tileTouchHandler(TouchEvent& e);
   void onMyTimeout();
-  // Whether the local player may act on the turn now.
   bool isMyTurn() const;
-  // Candidate places of the current tile in its present orientation.
   std::vector<MarkerPoint> candidatePlaces() const;
-  // Quarter turns from the present orientation that fit where the tile lies.
   std::vector<int> turningOptions() const;
   void putTileOnPlace(const MarkerPoint& place, bool fixed);
-  // Moves the camera, when some place marker lies off screen or under a
-  // control, to show as many of them as it can clear of the controls.
   void frameMarkers();
-  // Moves the camera the least it can when OK would cover the tile on its place.
   void keepTileClearOfOk();
   void pressOk();
   void pressCancel();
-  const std::vector<std::shared_ptr<MarkerImage>>& placeMarkers() const { return markers_; }
-  const std::vector<MeepleMarkerImage*>& meepleMarkers() const { return meepleMarkers_; }
+  const std::vector<std::shared_ptr<MarkerImage>>& placeMarkers() const;
+  const std::vector<MeepleMarkerImage*>& meepleMarkers() const;
 
  private:
   void buildLayers();
@@ -208,49 +204,23 @@ class GameTableView : public MultiplayerGame {
   void layOutButtons();
   void layOutDialogs();
   void layOutFollowersList();
-  void layOutFieldTile();
   // The overlay layer (the view itself when the shell has none).
   Node& overlay();
   std::shared_ptr<DrawnTile> makeTile(int pic, int id);
-  void addToBoard(const std::shared_ptr<DrawnTile>& tile);
-  void removeFromBoard(const DrawnTile& tile);
-  void moveFrameTo(DrawnTile& tile, const std::string& colour);
-  // The turn's steps.
-  void firstOk();
-  void secondOk();
-  void chooseMeeple(const MeepleMarkerImage& marker);
-  void removeChosenMeeple();
-  void showMeepleMarkers();
-  void removeMeepleMarkers();
-  void dropTile();
-  // Turns the tile to its next fitting way round; false when it has only one.
-  bool turnToNextFit();
   // The controls hideAll and showAll act on (null before they exist).
   std::array<Node*, 6> tableControls() const;
-  void parkField();
-  void restoreField();
-  bool onFrame(double ms);
   void onGesture(const struct GestureReport& report);
-  void onBoardTouch(TouchEvent& e);
-  void cancelTurnTimeout();
 
   std::unique_ptr<BoardCamera> camera_;
   std::shared_ptr<PanPinchGesture> gesture_;
   std::vector<std::shared_ptr<Image>> fieldPictures_;
-  std::shared_ptr<FieldImage> fieldImage_;
   // On the overlay layer, above the player row: the table's dialogs.
   std::shared_ptr<Container> dialogLayer_;
   Board board_;
-  std::vector<std::shared_ptr<MarkerImage>> markers_;
-  std::vector<MeepleMarkerImage*> meepleMarkers_;
+  std::unique_ptr<TableTurn> turn_;
   std::unique_ptr<ScoreTurn> scoreTurn_;
   Subscription frameHook_;
   Subscription keyHook_;
-  PointF lastTouchPoint_;
-  double lastDx_ = 0;
-  double lastDy_ = 0;
-  bool tileTouchActive_ = false;
-  bool markerLayerListening_ = false;
 };
 
 }  // namespace tessaland

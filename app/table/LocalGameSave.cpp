@@ -4,8 +4,8 @@
 #include <system_error>
 #include <utility>
 
-#include "app/shell/AtomicFile.h"
-#include "app/shell/SettingsStore.h"
+#include "app/platform/AtomicFile.h"
+#include "app/platform/SettingsStore.h"
 
 namespace tessaland {
 

@@ -7,16 +7,18 @@
 #include "app/online/LobbySession.h"
 #include "app/platform/App.h"
 #include "core/protocol/LobbyMessages.h"
+#include "app/platform/SettingsStore.h"
 #include "app/screens/IntroView.h"
 #include "app/screens/SoloView.h"
+#include "app/shell/ScreenRegistry.h"
+#include "app/shell/Game.h"
+#include "app/table/CommandHandler.h"
+#include "app/table/LocalGameSave.h"
 #include "core/protocol/CommandNames.h"
+#include "core/session/GameSetup.h"
 #include "core/session/GameState.h"
 #include "core/session/LocalRobotSeats.h"
 #include "core/session/SinglePlayerController.h"
-#include "app/shell/Game.h"
-#include "app/shell/SettingsStore.h"
-#include "app/table/CommandHandler.h"
-#include "app/table/LocalGameSave.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
 
@@ -45,6 +47,7 @@ MultiplayerGame::~MultiplayerGame() {
 
 void MultiplayerGame::startGameFromData() {
   const nlohmann::json params = data.is_object() ? data : nlohmann::json::object();
+  std::string& mode = state_.mode;
   mode = MULTIPLAYER;
   if (params.value(ScreenParams::IS_PASS_TO_PLAYER, false)) mode = PASS_TO_PLAYER;
   if (params.value(ScreenParams::IS_SINGLE_PLAYER, false)) mode = SINGLEPLAYER;
@@ -61,11 +64,14 @@ void MultiplayerGame::startGameFromData() {
 }
 
 std::string MultiplayerGame::makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
-                                             std::string gameType, std::vector<std::string> colours) {
+                                             std::string gameType, std::vector<std::string> colours,
+                                             const std::vector<std::string>& robotLevels) {
   try {
-    server_ = std::make_unique<SinglePlayerController>(app().scheduler(), app().random(), passToPlayer, this,
-                                                       numPlayers, numFarmers, numTractors, std::move(gameType),
-                                                       std::move(colours));
+    // The seat names still come from the set-up screen through the local server's class-wide list.
+    GameSetup setup =
+        SinglePlayerServer::localSetup(passToPlayer, numPlayers, numFarmers, numTractors, std::move(gameType),
+                                       std::move(colours), SinglePlayerServer::playerNames, robotLevels);
+    server_ = std::make_unique<SinglePlayerController>(app().scheduler(), app().random(), this, std::move(setup));
   } catch (const std::exception& e) {
     return e.what();
   }
@@ -85,7 +91,6 @@ void MultiplayerGame::robotGameReady(bool restore) {
     restoreLocal(false);
     return;
   }
-  SinglePlayerServer::robotLevels = textList(data, ScreenParams::LEVELS);
   startNewLocalGame(false);
 }
 
@@ -102,7 +107,7 @@ void MultiplayerGame::startNewLocalGame(bool passToPlayer) {
   const std::string problem =
       makeLocalServer(passToPlayer, numPlayers, START_FARMERS, START_TRACTORS,
                       data.value(ScreenParams::GAME_TYPE, SinglePlayerServer::GAME_TYPE_STANDARD),
-                      textList(data, ScreenParams::PLAYER_COLORS));
+                      textList(data, ScreenParams::PLAYER_COLORS), textList(data, ScreenParams::LEVELS));
   if (!problem.empty()) {
     UtilsAPI::traceText("cannot start the game: " + problem);
     Game::showAlert(Texts::inst().get(ERROR_TITLE), problem);
@@ -123,13 +128,13 @@ void MultiplayerGame::restoreLocal(bool passToPlayer) {
     problem = e.what();
   }
   if (problem.empty()) {
-    SinglePlayerServer::robotLevels = state.robotLevels;
-    problem = makeLocalServer(passToPlayer, 0, state.numFarmers, state.numTractors, state.gameType, state.playerColors);
+    problem = makeLocalServer(passToPlayer, 0, state.numFarmers, state.numTractors, state.gameType, state.playerColors,
+                              state.robotLevels);
   }
   if (problem.empty()) problem = server_->restoreGame(record);
   // A record whose turn belongs to no seat resumes to a table where nobody
   // can play: as good as refused.
-  if (problem.empty() && server_->gameOver() && !gameOver) {
+  if (problem.empty() && server_->gameOver() && !state_.gameOver) {
     problem = "no seat has the turn of player " + std::to_string(state.currentPlayerID);
   }
   if (!problem.empty()) refuseSavedGame(text, problem);
@@ -144,18 +149,20 @@ void MultiplayerGame::refuseSavedGame(const std::string& text, const std::string
   const Texts& texts = Texts::inst();
   Game::showAlert(texts.get(ERROR_TITLE), texts.get(CANNOT_CONTINUE_TEXT));
   nlohmann::json setUp = nullptr;
-  if (mode == PASS_TO_PLAYER) setUp = {{ScreenParams::IS_PASS_TO_PLAYER, true}};
+  if (state_.mode == PASS_TO_PLAYER) setUp = {{ScreenParams::IS_PASS_TO_PLAYER, true}};
   leaveTable(viewClass<SoloView>(), std::move(setUp));
 }
 
 void MultiplayerGame::onlineGameReady() {
-  roomID = data.value(ScreenParams::ROOM_ID, 0);
+  // Online play joins a room of the game server; without a connection there
+  // is nobody to announce the table to.
+  state_.roomID = data.value(ScreenParams::ROOM_ID, 0);
   // Online the own player is the logged-in account.
   _model.player = PlayerVO{};
   _model.player.playerID = LobbySession::ownId();
   const auto& connection = _model.connection;
   if (!connection) return;
-  connection->emit(msg::READY, {{msg::TO_ROOM_ID, roomID}, {msg::EXTRAS, {{"pawn", ""}}}});
+  connection->emit(msg::READY, {{msg::TO_ROOM_ID, state_.roomID}, {msg::EXTRAS, {{"pawn", ""}}}});
   // One forwarder for the life of the connection: it serves whichever table the handler serves.
   if (!connection->hasEventListener(msg::GAME)) {
     connection
@@ -179,23 +186,8 @@ void MultiplayerGame::sendGame(const std::string& name, const nlohmann::json& me
     return;
   }
   if (!isLocalGame() && _model.connection) {
-    _model.connection->emit(msg::GAME, {{msg::NAME, name}, {msg::MESSAGE, message}, {msg::TO_ROOM_ID, roomID}});
+    _model.connection->emit(msg::GAME, {{msg::NAME, name}, {msg::MESSAGE, message}, {msg::TO_ROOM_ID, state_.roomID}});
   }
-}
-
-PlayerVO* MultiplayerGame::findPlayer(int id) {
-  for (PlayerVO& p : players) {
-    if (p.playerID == id) return &p;
-  }
-  return nullptr;
-}
-
-PlayerVO& MultiplayerGame::getPlayerByID(int id) {
-  if (PlayerVO* p = findPlayer(id)) return *p;
-  PlayerVO fresh;
-  fresh.playerID = id;
-  players.push_back(fresh);
-  return players.back();
 }
 
 void MultiplayerGame::syncOwnPlayer() {
@@ -208,7 +200,7 @@ void MultiplayerGame::passTo(int id) {
 }
 
 std::string MultiplayerGame::saveKey() const {
-  return std::string(SAVE_KEY_PREFIX) + (mode == PASS_TO_PLAYER ? SAVE_PASS : SAVE_SOLO);
+  return std::string(SAVE_KEY_PREFIX) + (state_.mode == PASS_TO_PLAYER ? SAVE_PASS : SAVE_SOLO);
 }
 
 LocalGameSave MultiplayerGame::savedGame() const { return LocalGameSave(settings(), saveKey()); }
@@ -223,7 +215,7 @@ void MultiplayerGame::keepOnExit() {
 }
 
 void MultiplayerGame::saveLocalGame() {
-  if (destroyed || gameOver || !server_ || server_->gameOver()) return;
+  if (destroyed || state_.gameOver || !server_ || server_->gameOver()) return;
   const std::string saved = server_->save();
   if (saved.empty()) return;  // the server has traced why
   savedGame().write(saved);
@@ -235,13 +227,13 @@ void MultiplayerGame::clearSavedGame() {
 
 void MultiplayerGame::onClose() {
   if (destroyed) return;
-  if (gameOver) {
+  if (state_.gameOver) {
     leaveTable();
     return;
   }
   const Texts& texts = Texts::inst();
   std::string question = texts.get(LEAVE_TEXT);
-  if (!isLocalGame() && players.size() == 2) question += " " + texts.get(LEAVE_LOSES_TEXT);
+  if (!isLocalGame() && state_.players.size() == 2) question += " " + texts.get(LEAVE_LOSES_TEXT);
   Game::showYesNoAlert(texts.get(LEAVE_TITLE), question, [this](bool yes) {
     if (!yes || destroyed) return;
     if (isLocalGame()) saveLocalGame();
@@ -253,8 +245,8 @@ void MultiplayerGame::leaveTable() {
   if (!isLocalGame()) {
     if (destroyed) return;
     destroy();
-    if (_model.connection) _model.connection->emit(msg::LEAVE, {{msg::TO_ROOM_ID, roomID}});
-    const std::optional<ViewClass> lobby = LobbySession::lobbyView;
+    if (_model.connection) _model.connection->emit(msg::LEAVE, {{msg::TO_ROOM_ID, state_.roomID}});
+    const std::optional<ViewClass> lobby = screenNamed(ScreenRegistry::LOBBY);
     changeView(lobby ? *lobby : viewClass<IntroView>(), nlohmann::json{{ScreenParams::SHOW_ADS, true}});
     return;
   }

@@ -2,10 +2,10 @@
 // The base of the game table: it knows where the table's game runs (solo
 // against robots and pass-to-player on the local game server, online on the
 // game server), starts it, sends every request of the table by name, keeps
-// the players as the table sees them, and leaves the table. What comes back
-// is applied by the command handler.
+// what the table knows of the game (its TableState), and leaves the table.
+// What comes back is applied by the command handler, which alone writes the
+// state; the picture reads it.
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,10 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/model/PlayerVO.h"
 #include "app/platform/HookList.h"
-#include "core/session/SinglePlayerServer.h"
 #include "app/shell/BaseView.h"
+#include "app/table/TableState.h"
+#include "core/model/PlayerVO.h"
+#include "core/session/SinglePlayerServer.h"
 #include "core/util/Scheduler.h"
 
 namespace tessaland {
@@ -27,9 +28,9 @@ class SinglePlayerController;
 
 class MultiplayerGame : public BaseView, public CommandReceiver {
  public:
-  static constexpr const char* MULTIPLAYER = "multiplayer";
-  static constexpr const char* SINGLEPLAYER = "singleplayer";
-  static constexpr const char* PASS_TO_PLAYER = "passtoplayer";
+  static constexpr const char* MULTIPLAYER = TableState::MULTIPLAYER;
+  static constexpr const char* SINGLEPLAYER = TableState::SINGLEPLAYER;
+  static constexpr const char* PASS_TO_PLAYER = TableState::PASS_TO_PLAYER;
   // Store keys of the saved local games: the prefix and its two endings.
   static constexpr const char* SAVE_KEY_PREFIX = "gameSave_";
   static constexpr const char* SAVE_SOLO = "solo";
@@ -45,23 +46,15 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   MultiplayerGame();
   ~MultiplayerGame() override;
 
-  std::string mode = MULTIPLAYER;
-  int roomID = 0;
-  // One record per player id met, in the order met; a deque keeps the
-  // references that currentPlayer and the panels hold valid.
-  std::deque<PlayerVO> players;
-  bool playersCollected = false;
-  bool gameStarted = false;
-  int timeToThink = 0;
-  std::vector<int> places;
-  int currentPlayerID = 0;
-  PlayerVO* currentPlayer = nullptr;
-  bool gameOver = false;
+  // What the table knows of its game, for reading.
+  const TableState& state() const { return state_; }
+  // The same for the command handler, and for the turn's counting of the
+  // own player's pieces.
+  TableState& editState() { return state_; }
   bool destroyed = false;
   std::optional<TimerId> robotTimeout;
-  std::optional<TimerId> timeoutInterval;
 
-  bool isLocalGame() const { return mode == SINGLEPLAYER || mode == PASS_TO_PLAYER; }
+  bool isLocalGame() const { return state_.isLocalGame(); }
   // The local game server of a solo or pass-to-player table; null online
   // and before the game starts.
   SinglePlayerController* localServer() const { return server_.get(); }
@@ -70,8 +63,8 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   // player's, or online to the table's room (dropped without a connection).
   void sendGame(const std::string& name, const nlohmann::json& data = nlohmann::json::object());
   // Never empty: an id not met before gets a new record.
-  PlayerVO& getPlayerByID(int id);
-  PlayerVO* findPlayer(int id);
+  PlayerVO& getPlayerByID(int id) { return state_.getPlayerByID(id); }
+  PlayerVO* findPlayer(int id) { return state_.findPlayer(id); }
   // Pass-to-player: the person holding the device becomes that player.
   void passTo(int id);
   // The player asks to leave (exit button, back key, game-over exit).
@@ -102,9 +95,11 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   void startGameFromData();
 
  private:
-  // Builds the local server; why not, when the data cannot start a game.
+  // Builds the local server of the game these values set up; why not, when
+  // they cannot start a game.
   std::string makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
-                              std::string gameType, std::vector<std::string> colours);
+                              std::string gameType, std::vector<std::string> colours,
+                              const std::vector<std::string>& robotLevels);
   void startNewLocalGame(bool passToPlayer);
   void restoreLocal(bool passToPlayer);
   // Tells the player briefly, keeps the details in the trace log, sets the
@@ -118,6 +113,7 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   void clearSavedGame();
   LocalGameSave savedGame() const;
 
+  TableState state_;
   Subscription closing_;
   Subscription background_;
 

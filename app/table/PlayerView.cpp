@@ -89,10 +89,11 @@ PlayerView::PlayerView(App& app, PlayerVO playerModel, bool self)
 PlayerView::~PlayerView() = default;
 
 void PlayerView::loadAvatar() {
-  if (model.avatar.empty() || !pictureLoader) return;
+  const PictureLoader* load = app_.service<PictureLoader>();
+  if (model.avatar.empty() || !load || !*load) return;
   // The answer may come after the panel is gone; the holder is watched, not owned.
   std::weak_ptr<Container> holder = pictureHolder_;
-  pictureLoader(model.avatar, [holder](std::shared_ptr<Texture> texture) {
+  (*load)(model.avatar, [holder](std::shared_ptr<Texture> texture) {
     const auto target = holder.lock();
     if (!target || !texture) return;
     auto picture = std::make_shared<Image>(std::move(texture), "avatar");

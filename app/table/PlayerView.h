@@ -10,8 +10,8 @@
 
 #include "app/display/Node.h"
 #include "app/display/Texture.h"
-#include "core/model/PlayerVO.h"
 #include "app/platform/ScopedTimer.h"
+#include "core/model/PlayerVO.h"
 
 namespace tessaland {
 
@@ -40,8 +40,8 @@ class PlayerView : public Container {
   // when it cannot. The answer may come later, after the panel is gone.
   using PictureLoader =
       std::function<void(const std::string& url, std::function<void(std::shared_ptr<Texture>)> done)>;
-  // How every panel loads its player's picture; none: panels show no picture.
-  static inline PictureLoader pictureLoader;
+  // Every panel loads its player's picture with the app's PictureLoader
+  // service; without one, panels show no picture.
 
   // Named "PlayerView:<player id>". An unknown colour shows the blue panel.
   PlayerView(App& app, PlayerVO model, bool isSelf);

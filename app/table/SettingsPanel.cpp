@@ -5,9 +5,9 @@
 #include "app/platform/App.h"
 #include "app/shell/MusicChannel.h"
 #include "app/shell/SoundUtils.h"
-#include "core/text/Texts.h"
 #include "app/widgets/Checkbox.h"
 #include "app/widgets/Label.h"
+#include "core/text/Texts.h"
 
 namespace tessaland {
 

@@ -5,11 +5,11 @@
 #include "core/model/Region.h"
 #include "core/model/TileCatalogue.h"
 #include "core/model/serialization/RecordReader.h"
+#include "core/protocol/CommandNames.h"
 #include "core/rules/PieceRules.h"
 #include "core/rules/Placement.h"
 #include "core/rules/Scoring.h"
-#include "core/protocol/CommandNames.h"
-#include "core/protocol/GameCommands.h"
+#include "core/session/commands/GameCommands.h"
 #include "core/util/CUtils.h"
 #include "core/util/UtilsAPI.h"
 

@@ -21,7 +21,7 @@
 #include "core/session/Delivery.h"
 #include "core/session/GameSetup.h"
 #include "core/session/GameState.h"
-#include "core/protocol/PlayerRecord.h"
+#include "core/session/commands/PlayerRecord.h"
 #include "core/util/Random.h"
 #include "core/util/Scheduler.h"
 

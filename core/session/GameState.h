@@ -9,7 +9,7 @@
 
 #include "core/model/serialization/RecordError.h"
 #include "core/model/serialization/TileServerSerialize.h"
-#include "core/protocol/PlayerRecord.h"
+#include "core/session/commands/PlayerRecord.h"
 
 namespace tessaland {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/robot/ArtificialIntelligenceHard.h"
 #include "core/protocol/CommandNames.h"
-#include "core/protocol/GameCommands.h"
+#include "core/robot/ArtificialIntelligenceHard.h"
+#include "core/session/commands/GameCommands.h"
 #include "core/util/CUtils.h"
 #include "core/util/UtilsAPI.h"
 

@@ -10,7 +10,7 @@
 
 #include "core/session/GameSession.h"
 #include "core/session/LocalDelivery.h"
-#include "core/protocol/PlayerRecord.h"
+#include "core/session/commands/PlayerRecord.h"
 
 namespace tessaland {
 

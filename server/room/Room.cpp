@@ -2,9 +2,9 @@
 
 #include "core/model/TileCatalogue.h"
 #include "core/protocol/CommandNames.h"
-#include "core/protocol/GameCommands.h"
+#include "core/session/commands/GameCommands.h"
 #include "core/protocol/LobbyMessages.h"
-#include "core/protocol/PlayerRecord.h"
+#include "core/session/commands/PlayerRecord.h"
 #include "core/robot/ArtificialIntelligenceHard.h"
 #include "core/session/TileBag.h"
 #include "core/util/CUtils.h"

@@ -1,8 +1,8 @@
 #include "tools/headless/DriverLines.h"
 
 #include "core/model/serialization/RecordError.h"
-#include "core/protocol/PlayerRecord.h"
 #include "core/session/SinglePlayerServer.h"
+#include "core/session/commands/PlayerRecord.h"
 #include "core/text/Texts.h"
 
 namespace tessaland::headless {

@@ -2,9 +2,9 @@
 
 #include "core/model/Tile.h"
 #include "core/model/serialization/RecordReader.h"
-#include "core/robot/ArtificialIntelligenceHard.h"
 #include "core/protocol/CommandNames.h"
-#include "core/protocol/GameCommands.h"
+#include "core/robot/ArtificialIntelligenceHard.h"
+#include "core/session/commands/GameCommands.h"
 #include "core/util/Random.h"
 
 namespace tessaland {

@@ -1,0 +1,115 @@
+#include "app/table/Background.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "app/display/Image.h"
+#include "tests/app/table/TableTestSupport.h"
+
+namespace tessaland {
+namespace {
+
+using test::TableApp;
+
+constexpr int B = Background::BLOCK;
+
+struct Extent {
+  int left, top, right, bottom;
+  bool operator==(const Extent&) const = default;
+};
+
+Extent extentOf(const Background& g) { return {g.left(), g.top(), g.right(), g.bottom()}; }
+
+// Every block covers its own square of the grid from (-L, -T) to (R, B),
+// each once, and nothing lies outside: the grid has no holes or doubles.
+void expectWholeGrid(const Background& g) {
+  std::set<std::pair<int, int>> blocks;
+  for (const auto& child : g.children()) {
+    const auto& block = dynamic_cast<const Image&>(*child);
+    EXPECT_EQ(block.texture()->name(), "background");
+    EXPECT_EQ(block.width, B);
+    EXPECT_EQ(block.scaleX, 1);
+    const int bx = static_cast<int>(block.x) / B;
+    const int by = static_cast<int>(block.y) / B;
+    EXPECT_EQ(bx * B, block.x);
+    EXPECT_EQ(by * B, block.y);
+    EXPECT_TRUE(blocks.insert({bx, by}).second) << "block " << bx << ", " << by << " twice";
+    EXPECT_TRUE(bx >= -g.left() && bx < g.right() && by >= -g.top() && by < g.bottom())
+        << "block " << bx << ", " << by << " outside the grid";
+  }
+  EXPECT_EQ(blocks.size(), static_cast<std::size_t>((g.left() + g.right()) * (g.top() + g.bottom())));
+}
+
+class BackgroundTest : public ::testing::Test {
+ protected:
+  TableApp rig;
+};
+
+TEST_F(BackgroundTest, StartsAsSixByFourBlocksAroundTheStartTile) {
+  Background g(rig.textures());
+  EXPECT_EQ(extentOf(g), (Extent{3, 2, 3, 2}));
+  EXPECT_EQ(g.numChildren(), 24u);
+  EXPECT_EQ(g.bounds(&g), (RectF{-6144, -4096, 6 * B, 4 * B}));
+  expectWholeGrid(g);
+}
+
+TEST_F(BackgroundTest, GrowsOneBlockPerFourPlacesOnEachSide) {
+  struct Case {
+    Cell lo, hi;
+    Extent expected;
+  };
+  const Case cases[] = {
+      {{-3, 0}, {0, 0}, {3, 2, 3, 2}},
+      {{-4, 0}, {0, 0}, {4, 2, 3, 2}},
+      {{-9, 0}, {0, 0}, {5, 2, 3, 2}},
+      {{0, -4}, {0, 0}, {3, 3, 3, 2}},
+      {{0, 0}, {4, 0}, {3, 2, 4, 2}},
+      {{0, 0}, {0, 8}, {3, 2, 3, 4}},
+      {{-4, -8}, {11, 12}, {4, 4, 5, 5}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "board " << c.lo.x << "," << c.lo.y << " .. " << c.hi.x << "," << c.hi.y);
+    Background g(rig.textures());
+    g.extendTo(c.lo, c.hi);
+    EXPECT_EQ(extentOf(g), c.expected);
+    expectWholeGrid(g);
+  }
+}
+
+TEST_F(BackgroundTest, NeverShrinksNorAddsTwice) {
+  Background g(rig.textures());
+  g.extendTo({-8, -4}, {4, 4});
+  const std::size_t blocks = g.numChildren();
+  g.extendTo({-8, -4}, {4, 4});
+  g.extendTo({0, 0}, {0, 0});
+  EXPECT_EQ(g.numChildren(), blocks);
+  EXPECT_EQ(extentOf(g), (Extent{5, 3, 4, 3}));
+  g.extendTo({-12, -4}, {4, 4});
+  EXPECT_EQ(extentOf(g), (Extent{6, 3, 4, 3}));
+  expectWholeGrid(g);
+}
+
+TEST_F(BackgroundTest, TheBoardsExtentSkipsTilesNotOnTheBoard) {
+  EXPECT_EQ(Background::boardExtent({}), (std::pair<Cell, Cell>{{999, 999}, {0, 0}}));
+
+  std::vector<TilePtr> tiles;
+  for (const Cell c : {Cell{0, 0}, Cell{-4, 2}, Cell{5, -1}, Cell{OFF_BOARD, OFF_BOARD}}) {
+    tiles.push_back(Tile::fromPic(1, static_cast<int>(tiles.size()) + 1));
+    tiles.back()->position(c.x, c.y);
+  }
+  const auto [lo, hi] = Background::boardExtent(tiles);
+  EXPECT_EQ(lo, (Cell{-4, -1}));
+  EXPECT_EQ(hi, (Cell{5, 2}));
+
+  // A tile fixed at x = -4 adds one column on the left.
+  Background g(rig.textures());
+  g.extendTo(lo, hi);
+  EXPECT_EQ(extentOf(g), (Extent{4, 2, 4, 2}));
+  EXPECT_EQ(g.numChildren(), 24u + 4 + 4);
+}
+
+}  // namespace
+}  // namespace tessaland
