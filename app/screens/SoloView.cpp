@@ -14,7 +14,6 @@
 #include "app/widgets/Checkbox.h"
 #include "app/widgets/Label.h"
 #include "app/widgets/TextInput.h"
-#include "core/session/SinglePlayerServer.h"
 #include "core/text/Texts.h"
 
 namespace tessaland {
@@ -145,8 +144,11 @@ nlohmann::json SoloView::newGameParameters() const {
   for (std::size_t i = 1; i < participantsColors.size(); ++i) {
     levels.push_back(art_->seat(participantsColors[i]).robots->robotLevel);
   }
+  nlohmann::json names = nlohmann::json::array();
+  for (const std::string& c : participantsColors) names.push_back(art_->seat(c).nameField->text());
   nlohmann::json params = {
       {ScreenParams::LEVELS, levels},
+      {ScreenParams::NAMES, names},
       {ScreenParams::GAME_TYPE, gameTypeID},
       {ScreenParams::NUM_PLAYERS, participantsColors.size()},
       {ScreenParams::PLAYER_COLORS, participantsColors},
@@ -172,9 +174,6 @@ void SoloView::start() {
 void SoloView::startNewGame() {
   Button& startButton = art_->start_btn();
   if (!startButton.enabled()) return;
-  std::vector<std::string> names;
-  for (const std::string& c : participantsColors) names.push_back(art_->seat(c).nameField->text());
-  SinglePlayerServer::playerNames = names;
   storeSeats();
   disableButton(startButton);
   openTable(newGameParameters());

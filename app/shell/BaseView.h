@@ -37,6 +37,8 @@ struct ScreenParams {
   static constexpr const char* IS_PASS_TO_PLAYER = "isPassToPlayer";
   static constexpr const char* IS_SINGLE_PLAYER = "isSinglePlayer";
   static constexpr const char* LEVELS = "levels";
+  // The seat names typed at the set-up screen, in seat order.
+  static constexpr const char* NAMES = "names";
   static constexpr const char* GAME_TYPE = "gameType";
   static constexpr const char* NUM_PLAYERS = "numPlayers";
   static constexpr const char* PLAYER_COLORS = "playerColors";

@@ -65,12 +65,11 @@ void MultiplayerGame::startGameFromData() {
 
 std::string MultiplayerGame::makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
                                              std::string gameType, std::vector<std::string> colours,
+                                             const std::vector<std::string>& names,
                                              const std::vector<std::string>& robotLevels) {
   try {
-    // The seat names still come from the set-up screen through the local server's class-wide list.
-    GameSetup setup =
-        SinglePlayerServer::localSetup(passToPlayer, numPlayers, numFarmers, numTractors, std::move(gameType),
-                                       std::move(colours), SinglePlayerServer::playerNames, robotLevels);
+    GameSetup setup = SinglePlayerServer::localSetup(passToPlayer, numPlayers, numFarmers, numTractors,
+                                                     std::move(gameType), std::move(colours), names, robotLevels);
     server_ = std::make_unique<SinglePlayerController>(app().scheduler(), app().random(), this, std::move(setup));
   } catch (const std::exception& e) {
     return e.what();
@@ -107,7 +106,8 @@ void MultiplayerGame::startNewLocalGame(bool passToPlayer) {
   const std::string problem =
       makeLocalServer(passToPlayer, numPlayers, START_FARMERS, START_TRACTORS,
                       data.value(ScreenParams::GAME_TYPE, SinglePlayerServer::GAME_TYPE_STANDARD),
-                      textList(data, ScreenParams::PLAYER_COLORS), textList(data, ScreenParams::LEVELS));
+                      textList(data, ScreenParams::PLAYER_COLORS), textList(data, ScreenParams::NAMES),
+                      textList(data, ScreenParams::LEVELS));
   if (!problem.empty()) {
     UtilsAPI::traceText("cannot start the game: " + problem);
     Game::showAlert(Texts::inst().get(ERROR_TITLE), problem);
@@ -128,8 +128,9 @@ void MultiplayerGame::restoreLocal(bool passToPlayer) {
     problem = e.what();
   }
   if (problem.empty()) {
+    // The seats and their names are the saved game's.
     problem = makeLocalServer(passToPlayer, 0, state.numFarmers, state.numTractors, state.gameType, state.playerColors,
-                              state.robotLevels);
+                              {}, state.robotLevels);
   }
   if (problem.empty()) problem = server_->restoreGame(record);
   // A record whose turn belongs to no seat resumes to a table where nobody

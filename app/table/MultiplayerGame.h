@@ -99,7 +99,7 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   // they cannot start a game.
   std::string makeLocalServer(bool passToPlayer, int numPlayers, int numFarmers, int numTractors,
                               std::string gameType, std::vector<std::string> colours,
-                              const std::vector<std::string>& robotLevels);
+                              const std::vector<std::string>& names, const std::vector<std::string>& robotLevels);
   void startNewLocalGame(bool passToPlayer);
   void restoreLocal(bool passToPlayer);
   // Tells the player briefly, keeps the details in the trace log, sets the

@@ -100,11 +100,10 @@ TEST_F(SoloViewTest, SeatsPlayInTheOrderTheyWereTaken) {
   rig.app().injectText("Anna");
 
   rig.tap(solo(rig).art().start_btn());
-  EXPECT_EQ(SinglePlayerServer::playerNames,
-            (std::vector<std::string>{"PlayerAnna", "Robot 2", "Robot 1", "Robot 3"}));
   ASSERT_EQ(FakeTableView::opened.size(), 1u);
   const nlohmann::json expected = {
       {"levels", {"easy", "medium", "medium"}},
+      {"names", {"PlayerAnna", "Robot 2", "Robot 1", "Robot 3"}},
       {"gameType", "standard"},
       {"numPlayers", 4},
       {"playerColors", {"blue", "green", "red", "purple"}},
@@ -169,7 +168,7 @@ TEST_F(SoloViewTest, AStoredStartComesBackOnTheNextVisitInBothModes) {
   ASSERT_EQ(FakeTableView::opened.size(), 1u);
   EXPECT_EQ(FakeTableView::opened[0].value("isPassToPlayer", false), true);
   EXPECT_FALSE(FakeTableView::opened[0].contains("isSinglePlayer"));
-  EXPECT_EQ(SinglePlayerServer::playerNames, (std::vector<std::string>{"Annana", "Greta", "Yuri"}));
+  EXPECT_EQ(FakeTableView::opened[0].at("names"), nlohmann::json({"Annana", "Greta", "Yuri"}));
   EXPECT_EQ(test::storeOnDisk(dir.path), stored);
 }
 
@@ -239,13 +238,12 @@ TEST_F(SoloViewTest, StartAsksOnlyWhenItsModeHasASave) {
     if (!c.asks) continue;
     EXPECT_EQ(Game::yesNoAlert()->title().text(), "Warning");
     // Nothing of START happens before the answer.
-    EXPECT_TRUE(SinglePlayerServer::playerNames.empty());
     EXPECT_FALSE(test::storeOnDisk(folder.path).contains("red_robot_selected"));
     rig.tap(Game::yesNoAlert()->yesButton());
     rig.settle();
     ASSERT_EQ(FakeTableView::opened.size(), 1u);
     EXPECT_EQ(FakeTableView::opened[0].value(c.passToPlayer ? "isPassToPlayer" : "isSinglePlayer", false), true);
-    EXPECT_EQ(SinglePlayerServer::playerNames.size(), 2u);
+    EXPECT_EQ(FakeTableView::opened[0].at("names").size(), 2u);
   }
 }
 
@@ -253,7 +251,6 @@ TEST_F(SoloViewTest, WithoutATableStartDoesItsPartAndSaysTheTableIsMissing) {
   ScreensRig rig(dir.path, soloFirst());
   Button& start = solo(rig).art().start_btn();
   rig.tap(start);
-  EXPECT_EQ(SinglePlayerServer::playerNames, (std::vector<std::string>{"Player", "Robot 1"}));
   EXPECT_EQ(test::storeOnDisk(dir.path).value("red_robot_selected", ""), "checked");
   EXPECT_FALSE(start.enabled());
   ASSERT_NE(rig.visible("Alert"), nullptr);

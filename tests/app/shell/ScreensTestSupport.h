@@ -31,7 +31,6 @@
 #include "app/shell/ScreenRegistry.h"
 #include "app/shell/SoundUtils.h"
 #include "app/shell/Tessaland.h"
-#include "core/session/SinglePlayerServer.h"
 #include "core/text/Texts.h"
 #include "tests/app/platform/FakeAudioBackend.h"
 
@@ -124,7 +123,6 @@ inline void resetRunState() {
   IntroView::introMusicPlayed = false;
   IntroView::gameInited = false;
   screensToRegister().clear();
-  SinglePlayerServer::playerNames.clear();
   FakeTableView::opened.clear();
 }
 

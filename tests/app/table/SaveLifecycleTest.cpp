@@ -82,8 +82,9 @@ class SaveOnExitTest : public SaveLifecycleTest, public ::testing::WithParamInte
 TEST_P(SaveOnExitTest, AnUnfinishedGameIsSavedAndResumesToTheSameBoard) {
   const ExitCase& c = GetParam();
   const std::string key = c.passToPlayer ? PASS_KEY : SOLO_KEY;
-  SinglePlayerServer::playerNames = {"Anna", "Bo"};
-  open(c.passToPlayer ? passParams(2) : soloParams(2, {"easy"}));
+  nlohmann::json params = c.passToPlayer ? passParams(2) : soloParams(2, {"easy"});
+  params["names"] = {"Anna", "Bo"};
+  open(params);
   for (int turn = 0; turn < 2; ++turn) {
     ASSERT_TRUE(untilMyTurn());
     playFirstMarkerNoPiece();
@@ -144,8 +145,9 @@ TEST_F(SaveLifecycleTest, EveryFinishedTurnIsOnDiskAtOnce) {
 }
 
 TEST_F(SaveLifecycleTest, PassToPlayerTurnsAreSavedWithTheNextHolder) {
-  SinglePlayerServer::playerNames = {"Anna", "Bo", "Cleo"};
-  open(passParams(3));
+  nlohmann::json params = passParams(3);
+  params["names"] = {"Anna", "Bo", "Cleo"};
+  open(params);
   for (int turn = 0; turn < 3; ++turn) {
     ASSERT_TRUE(untilMyTurn());
     const auto saved = nlohmann::json::parse(savedOnDisk(PASS_KEY));
