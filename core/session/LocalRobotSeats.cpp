@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "robot/ArtificialIntelligenceHard.h"
+#include "robot/RobotPlayer.h"
 #include "protocol/CommandNames.h"
 #include "protocol/GameCommands.h"
 #include "util/CUtils.h"
@@ -79,10 +79,9 @@ void LocalRobotSeats::play(int robotId, const std::string& name, const json& dat
   ScoreTable table;
   table.reserve(server_.players.size());
   for (const auto& p : server_.players) table.push_back(ScoreTableEntry{p.id, robotRecord(p.customData)});
-  ArtificialIntelligenceHard robot(server_.tilesBoard.tiles(), server_.tilesBag, robotId, table, server_.places,
-                                   robotRecord(*own), server_.random());
   if (beforeDecision) beforeDecision();
-  const auto move = robot.getPlay(*server_.currentTile, false);
+  const auto move = chooseRobotPlay(server_.tilesBoard.tiles(), server_.tilesBag, robotId, table, server_.places,
+                                    robotRecord(*own), *server_.currentTile, server_.random());
   if (afterDecision) afterDecision();
   if (!move) {
     UtilsAPI::traceText("robot " + std::to_string(robotId) + " found no place for tile " +

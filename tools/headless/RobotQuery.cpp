@@ -2,7 +2,7 @@
 
 #include "model/Tile.h"
 #include "model/serialization/RecordReader.h"
-#include "robot/ArtificialIntelligenceHard.h"
+#include "robot/RobotPlayer.h"
 #include "protocol/CommandNames.h"
 #include "protocol/GameCommands.h"
 #include "util/Random.h"
@@ -78,8 +78,7 @@ json answerRobotQuery(const json& line) {
   }
 
   SeededRandom random(seedOf(line));
-  ArtificialIntelligenceHard robot(board, bag, robotID, table, places, own, random);
-  const auto move = robot.getPlay(*dealt, false);
+  const auto move = chooseRobotPlay(board, bag, robotID, table, places, own, *dealt, random);
   if (!move) return json{{"play", nullptr}};
   return json{{"play", protocol::PlaceTileRequest{move->x, move->y, move->rotation, move->region, move->quadrant}}};
 }
