@@ -74,14 +74,26 @@ std::optional<MarkerPointAI> SearchPlayer::getPlay(const Tile& dealt) {
   const int playouts = std::max(1, config_.playoutMoves / static_cast<int>(others));
   const int rounds = std::max(1, static_cast<int>(std::ceil(std::log2(static_cast<double>(alive.size())))));
   const std::size_t draws = std::min(bag_.size(), others + 2);
+  // Near the end of the bag few draws are possible; a draw met again is not
+  // played out again (the others' answers to it hardly vary).
+  std::vector<std::vector<int>> seen;
   for (int round = 0; round < rounds && alive.size() > 1; ++round) {
     const int each = std::max(1, playouts / rounds / static_cast<int>(alive.size()));
     for (int k = 0; k < each; ++k) {
       const std::vector<TilePtr> sample = sampleDraws(draws);
+      std::vector<int> pics;
+      for (const auto& t : sample) pics.push_back(t->picID);
+      auto known = std::find(seen.begin(), seen.end(), pics);
+      const auto drawId = static_cast<std::size_t>(known - seen.begin());
+      if (known == seen.end()) seen.push_back(std::move(pics));
       for (Candidate& c : alive) {
-        c.total += playout(dealt, c.move, sample);
+        if (c.values.size() <= drawId) c.values.resize(drawId + 1, std::nullopt);
+        if (!c.values[drawId]) {
+          c.values[drawId] = playout(dealt, c.move, sample);
+          stats_.playouts += 1;
+        }
+        c.total += *c.values[drawId];
         c.playouts += 1;
-        stats_.playouts += 1;
       }
     }
     std::stable_sort(alive.begin(), alive.end(), [](const Candidate& a, const Candidate& b) {
