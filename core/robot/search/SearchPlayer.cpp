@@ -11,6 +11,15 @@ namespace tessaland {
 
 namespace {
 
+// The bag by picture and id: the search sees what is in it, not the order
+// in which it will be drawn.
+std::vector<TilePtr> contentsOf(std::vector<TilePtr> bag) {
+  std::sort(bag.begin(), bag.end(), [](const TilePtr& a, const TilePtr& b) {
+    return a->picID != b->picID ? a->picID < b->picID : a->id < b->id;
+  });
+  return bag;
+}
+
 ScoreTable withRobot(ScoreTable table, int robotID, const PlrData& own) {
   if (findRecord(table, robotID) == nullptr) table.push_back(ScoreTableEntry{robotID, own});
   return table;
@@ -27,7 +36,7 @@ SearchPlayer::SearchPlayer(const std::vector<TilePtr>& board, const std::vector<
                            Random& random, SearchConfig config)
     : table_(withRobot(scores, robotID, plrData)),
       places_(places),
-      bag_(bag),
+      bag_(contentsOf(bag)),
       robotID_(robotID),
       random_(random),
       config_(config),

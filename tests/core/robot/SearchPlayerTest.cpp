@@ -144,7 +144,7 @@ TEST(SearchPlayerTest, ClosesTheBigFieldItHoldsTheMajorityIn) {
   }
 }
 
-TEST(SearchPlayerTest, SameSeedAndPositionGiveTheSameMove) {
+TEST(SearchPlayerTest, SameSeedAndPositionGiveTheSameMoveWhateverTheBagsOrder) {
   SoloGame g(55, 2, "medium");
   g.server->startGame();
   // Into the middle of the game, at the person's turn.
@@ -152,16 +152,19 @@ TEST(SearchPlayerTest, SameSeedAndPositionGiveTheSameMove) {
   ASSERT_FALSE(g.server->gameOver());
   const SinglePlayerController& server = *g.server;
   const int who = server.currentPlayerID;
-  auto decide = [&](std::uint64_t seed) {
+  auto decide = [&](std::uint64_t seed, const std::vector<TilePtr>& bag) {
     SeededRandom random(seed);
-    SearchPlayer search(server.tilesBoard.tiles(), server.tilesBag, who, tableOf(server), server.places,
+    SearchPlayer search(server.tilesBoard.tiles(), bag, who, tableOf(server), server.places,
                         ownRecord(server, who), random);
     auto move = moveOf(search.getPlay(*server.currentTile));
     return std::make_pair(move, random.next());
   };
-  const auto first = decide(8);
+  const auto first = decide(8, server.tilesBag);
   ASSERT_TRUE(first.first.has_value());
-  EXPECT_EQ(decide(8), first);
+  EXPECT_EQ(decide(8, server.tilesBag), first);
+  // The bag's order (the order of the draws to come) is not looked at.
+  std::vector<TilePtr> reversed(server.tilesBag.rbegin(), server.tilesBag.rend());
+  EXPECT_EQ(decide(8, reversed), first);
 }
 
 // The level text picks the player: "hard" the search, anything else the
