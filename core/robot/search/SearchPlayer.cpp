@@ -45,6 +45,13 @@ SearchPlayer::SearchPlayer(const std::vector<TilePtr>& board, const std::vector<
 }
 
 double SearchPlayer::judgeNow() {
+  // A game scored to its end is judged by its final scores alone: the
+  // pieces stay on the board and must not be valued again.
+  if (game_.over()) {
+    std::vector<double> final;
+    for (const SearchSeat& s : game_.seats()) final.push_back(s.score);
+    return seatAdvantage(final, seat_);
+  }
   const std::size_t left = bag_.size() >= game_.depth() ? bag_.size() + 1 - game_.depth() : 0;
   const std::vector<double> values = evaluateBoard(game_.board(), game_.seats(), left, config_.weights);
   return seatAdvantage(values, seat_);
@@ -65,7 +72,6 @@ std::optional<MarkerPointAI> SearchPlayer::getPlay(const Tile& dealt) {
   for (std::size_t i = 0; i < moves.size(); ++i) {
     Candidate c;
     c.move = moves[i];
-    c.order = i;
     if (game_.play(dealt, seat_, c.move, last)) c.first = judgeNow();
     game_.rewind();
     all.push_back(c);

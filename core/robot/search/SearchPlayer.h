@@ -66,7 +66,6 @@ class SearchPlayer {
     double first = 0;  // judgement right after the move
     double total = 0;  // sum over playouts
     int playouts = 0;
-    std::size_t order = 0;
     // The judgement after each distinct draw played out so far.
     std::vector<std::optional<double>> values;
   };

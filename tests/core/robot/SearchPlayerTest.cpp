@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/robot/RobotFixture.h"
 #include "core/robot/SoloGame.h"
 #include "protocol/GameCommands.h"
 #include "robot/RobotPlayer.h"
 #include "rules/Placement.h"
+#include "rules/Scoring.h"
 
 namespace tessaland {
 namespace {
@@ -165,6 +168,69 @@ TEST(SearchPlayerTest, SameSeedAndPositionGiveTheSameMoveWhateverTheBagsOrder) {
   // The bag's order (the order of the draws to come) is not looked at.
   std::vector<TilePtr> reversed(server.tilesBag.rbegin(), server.tilesBag.rend());
   EXPECT_EQ(decide(8, reversed), first);
+}
+
+// The final points of every seat when the last tile goes down so, scored by
+// the rules alone.
+std::vector<int> finalScores(const SinglePlayerController& server, const SearchMove& m) {
+  std::vector<TilePtr> tiles;
+  for (const auto& t : server.tilesBoard.tiles()) tiles.push_back(t->clone(false, true, true));
+  Board board(tiles);
+  TilePtr tile = server.currentTile->clone();
+  tile->rotate(m.rotation, false);
+  tile->position(m.x, m.y);
+  tile->setModelMeeple(m.region, m.quadrant, server.currentPlayerID);
+  board.add(tile);
+  std::vector<SeatTally> seats;
+  for (const auto& p : server.players) seats.push_back(SeatTally{p.id, p.customData.score, p.customData.numFarmers});
+  TallyLedger ledger(seats);
+  std::vector<ScoreAnimation> shown;
+  calcEndGame(board, ledger, shown);
+  std::vector<int> out;
+  for (const auto& s : seats) out.push_back(s.score);
+  return out;
+}
+
+int advantage(const std::vector<int>& scores, std::size_t seat) {
+  int best = std::numeric_limits<int>::min();
+  for (std::size_t s = 0; s < scores.size(); ++s) {
+    if (s != seat) best = std::max(best, scores[s]);
+  }
+  return scores[seat] - best;
+}
+
+// With the last tile the search knows the outcome of every move: it must
+// take one that ends the game with the best lead over the best of the
+// others, as the rules score it, in games of three to five seats. (Seeds 20
+// and 40 end where valuing the pieces left on the board once more, after
+// the final scoring, would pick a worse move.)
+TEST(SearchPlayerTest, TheLastTileTakesTheBestFinalLead) {
+  int positions = 0;
+  for (std::uint64_t seed : {3u, 7u, 11u, 15u, 20u, 40u}) {
+    const int robots = 2 + static_cast<int>(seed % 3);
+    SoloGame g(900 + seed, robots, "medium");
+    g.server->startGame();
+    while (!g.server->gameOver() && !(g.server->tilesBag.empty() && g.server->currentTile)) g.scheduler.advance(250);
+    if (g.server->gameOver()) continue;
+    const SinglePlayerController& server = *g.server;
+    const int who = server.currentPlayerID;
+    std::size_t seat = 0;
+    while (server.players[seat].id != who) ++seat;
+    SeededRandom random(seed);
+    SearchPlayer search(server.tilesBoard.tiles(), server.tilesBag, who, tableOf(server), server.places,
+                        ownRecord(server, who), random);
+    const auto chosen = search.getPlay(*server.currentTile);
+    ASSERT_TRUE(chosen.has_value());
+    SearchGame game(server.tilesBoard.tiles(), tableOf(server), server.places);
+    int best = std::numeric_limits<int>::min();
+    for (const SearchMove& m : game.legalMoves(*server.currentTile, seat)) {
+      best = std::max(best, advantage(finalScores(server, m), seat));
+    }
+    const SearchMove played{chosen->x, chosen->y, chosen->rotation, chosen->region, chosen->quadrant};
+    EXPECT_EQ(advantage(finalScores(server, played), seat), best) << "seed " << seed;
+    ++positions;
+  }
+  EXPECT_GE(positions, 5);
 }
 
 // The level text picks the player: "hard" the search, anything else the
