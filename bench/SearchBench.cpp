@@ -76,8 +76,8 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
-// One whole game per iteration, seeds 1, 2, ... and 2 seats (range 0 =
-// seats). Reports the decisions' median, 99th percentile and maximum, over
+// One whole game per iteration, seeds 1, 2, ..., with as many seats as the
+// argument, every seat at "hard". Reports the decisions' median, 99th percentile and maximum, over
 // the whole games and over the decisions on boards of 60 tiles or more.
 void BM_SearchDecisions(benchmark::State& state) {
   const int seats = static_cast<int>(state.range(0));
@@ -100,7 +100,7 @@ void BM_SearchDecisions(benchmark::State& state) {
   state.counters["late_median_ms"] = percentile(late, 0.5) / 1000;
   state.counters["late_p99_ms"] = percentile(late, 0.99) / 1000;
 }
-BENCHMARK(BM_SearchDecisions)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_SearchDecisions)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace tessaland::bench
