@@ -16,8 +16,6 @@ constexpr RectF EASY_BOX{12, 12, 120, 60};
 constexpr RectF MEDIUM_BOX{138, 12, 120, 60};
 constexpr RectF HARD_BOX{264, 12, 120, 60};
 constexpr double LABEL_MARGIN = 6;
-// HARD cannot be chosen, and looks it.
-constexpr double UNOFFERED_ALPHA = 0.45;
 
 std::shared_ptr<Label> boxLabel(const std::string& nodeName, const RectF& box) {
   auto l = MenuArt::label(nodeName, MenuArt::textStyle(34, MenuArt::INK, true, HAlign::Center), box.x + LABEL_MARGIN,
@@ -45,14 +43,15 @@ RobotLevelControl::RobotLevelControl(TextureCache& textures, std::string nodeNam
   easyTxt_ = boxLabel("easy_txt", EASY_BOX);
   mediumTxt_ = boxLabel("medium_txt", MEDIUM_BOX);
   hardTxt_ = boxLabel("hard_txt", HARD_BOX);
-  hardTxt_->alpha = UNOFFERED_ALPHA;
   for (const auto& l : {easyTxt_, mediumTxt_, hardTxt_}) addChild(l);
   // One size for the three, however long the longest translation.
   Label::shrinkAlike({easyTxt_.get(), mediumTxt_.get(), hardTxt_.get()});
   easyBtn_ = hitArea("easy_btn", EASY_BOX);
   mediumBtn_ = hitArea("medium_btn", MEDIUM_BOX);
+  hardBtn_ = hitArea("hard_btn", HARD_BOX);
   addChild(easyBtn_);
   addChild(mediumBtn_);
+  addChild(hardBtn_);
   gotoFrame(MEDIUM);
 }
 

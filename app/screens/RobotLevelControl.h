@@ -1,8 +1,7 @@
 #pragma once
 // A robot seat's level control: a strip of three labels, EASY, MEDIUM and
-// HARD, with the chosen one lit (the frames "easy", "medium" and "hard").
-// EASY and MEDIUM can be chosen; the robots play every level above easy
-// alike, so HARD is shown but not offered.
+// HARD, with the chosen one lit (the frames "easy", "medium" and "hard"),
+// each chosen by the button over its label.
 
 #include <memory>
 #include <string>
@@ -41,6 +40,7 @@ class RobotLevelControl final : public Node {
   Label& hard_txt() const { return *hardTxt_; }
   Button& easy_btn() const { return *easyBtn_; }
   Button& medium_btn() const { return *mediumBtn_; }
+  Button& hard_btn() const { return *hardBtn_; }
 
  protected:
   void dumpFields(nlohmann::ordered_json& out) const override;
@@ -48,7 +48,7 @@ class RobotLevelControl final : public Node {
  private:
   std::shared_ptr<Image> frames_[3];
   std::shared_ptr<Label> easyTxt_, mediumTxt_, hardTxt_;
-  std::shared_ptr<Button> easyBtn_, mediumBtn_;
+  std::shared_ptr<Button> easyBtn_, mediumBtn_, hardBtn_;
   std::string frame_;
 };
 

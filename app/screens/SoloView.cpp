@@ -1,6 +1,8 @@
 #include "app/screens/SoloView.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "app/platform/App.h"
 #include "app/platform/SettingsStore.h"
@@ -101,14 +103,14 @@ void SoloView::setUpSeats() {
     robots.robotLevel = RobotLevelControl::MEDIUM;
     robots.gotoFrame(RobotLevelControl::MEDIUM);
     RobotLevelControl* control = &robots;
-    robots.easy_btn().onPress = [control] {
-      control->robotLevel = RobotLevelControl::EASY;
-      control->gotoFrame(RobotLevelControl::EASY);
-    };
-    robots.medium_btn().onPress = [control] {
-      control->robotLevel = RobotLevelControl::MEDIUM;
-      control->gotoFrame(RobotLevelControl::MEDIUM);
-    };
+    for (const auto& [button, level] : {std::pair{&robots.easy_btn(), RobotLevelControl::EASY},
+                                        std::pair{&robots.medium_btn(), RobotLevelControl::MEDIUM},
+                                        std::pair{&robots.hard_btn(), RobotLevelControl::HARD}}) {
+      button->onPress = [control, level = std::string(level)] {
+        control->robotLevel = level;
+        control->gotoFrame(level);
+      };
+    }
     if (store.has(SettingsStore::robotSelectedKey(c))) {
       checkboxStep(*seat.select, store.getString(SettingsStore::robotSelectedKey(c)) == Checkbox::CHECKED);
     }

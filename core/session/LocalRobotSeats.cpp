@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/robot/RobotPlayer.h"
 #include "core/protocol/CommandNames.h"
-#include "core/robot/ArtificialIntelligenceHard.h"
 #include "core/session/commands/GameCommands.h"
 #include "core/util/CUtils.h"
 #include "core/util/UtilsAPI.h"
@@ -79,10 +79,9 @@ void LocalRobotSeats::play(int robotId, const std::string& name, const json& dat
   ScoreTable table;
   table.reserve(server_.players.size());
   for (const auto& p : server_.players) table.push_back(ScoreTableEntry{p.id, robotRecord(p.customData)});
-  ArtificialIntelligenceHard robot(server_.tilesBoard.tiles(), server_.tilesBag, robotId, table, server_.places,
-                                   robotRecord(*own), server_.random());
   if (beforeDecision) beforeDecision();
-  const auto move = robot.getPlay(*server_.currentTile, false);
+  const auto move = chooseRobotPlay(server_.tilesBoard.tiles(), server_.tilesBag, robotId, table, server_.places,
+                                    robotRecord(*own), *server_.currentTile, server_.random());
   if (afterDecision) afterDecision();
   if (!move) {
     UtilsAPI::traceText("robot " + std::to_string(robotId) + " found no place for tile " +

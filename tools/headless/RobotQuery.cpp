@@ -2,8 +2,8 @@
 
 #include "core/model/Tile.h"
 #include "core/model/serialization/RecordReader.h"
+#include "core/robot/RobotPlayer.h"
 #include "core/protocol/CommandNames.h"
-#include "core/robot/ArtificialIntelligenceHard.h"
 #include "core/session/commands/GameCommands.h"
 #include "core/util/Random.h"
 
@@ -78,8 +78,7 @@ json answerRobotQuery(const json& line) {
   }
 
   SeededRandom random(seedOf(line));
-  ArtificialIntelligenceHard robot(board, bag, robotID, table, places, own, random);
-  const auto move = robot.getPlay(*dealt, false);
+  const auto move = chooseRobotPlay(board, bag, robotID, table, places, own, *dealt, random);
   if (!move) return json{{"play", nullptr}};
   return json{{"play", protocol::PlaceTileRequest{move->x, move->y, move->rotation, move->region, move->quadrant}}};
 }

@@ -132,6 +132,31 @@ TEST_F(SoloViewTest, SoloStartRemembersEverySeatOnDisk) {
   EXPECT_FALSE(disk.contains("blue_robot_lvl_setting"));
 }
 
+// HARD is offered like the other levels: chosen, started, stored and shown
+// again on the next visit.
+TEST_F(SoloViewTest, HardIsChosenStartedAndRemembered) {
+  withTable();
+  {
+    ScreensRig rig(dir.path, soloFirst());
+    RobotLevelControl& red = *seat(rig, "red").robots;
+    rig.tap(red.hard_btn());
+    EXPECT_EQ(red.robotLevel, "hard");
+    EXPECT_EQ(red.currentFrameLabel(), "hard");
+    rig.tap(red.easy_btn());
+    EXPECT_EQ(red.robotLevel, "easy");
+    rig.tap(red.hard_btn());
+    rig.tap(solo(rig).art().start_btn());
+    ASSERT_EQ(FakeTableView::opened.size(), 1u);
+    EXPECT_EQ(FakeTableView::opened[0]["levels"], nlohmann::json({"hard"}));
+    EXPECT_EQ(test::storeOnDisk(dir.path).value("red_robot_lvl_setting", ""), "hard");
+  }
+  test::resetRunState();
+  withTable();
+  ScreensRig rig(dir.path, soloFirst(test::storeOnDisk(dir.path)));
+  EXPECT_EQ(seat(rig, "red").robots->robotLevel, "hard");
+  EXPECT_EQ(seat(rig, "red").robots->currentFrameLabel(), "hard");
+}
+
 TEST_F(SoloViewTest, AStoredStartComesBackOnTheNextVisitInBothModes) {
   const nlohmann::json stored = {
       {"blue_player_name", "Anna"},       {"blue_robot_selected", "checked"},
