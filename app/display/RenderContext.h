@@ -17,7 +17,9 @@
 // alpha where no pixel is see-through, for a picture whose size changes
 // from frame to frame (a pinch); and the picture at the very size it was
 // drawn at in an earlier pass, for one at rest (a board panned or still),
-// which then costs a plain copy of its pixels. The copies together are
+// which then costs a plain copy of its pixels, and, for a see-through
+// picture drawn several times at one size in a pass while that size changes
+// (the place markers of a zoom), a copy made for the pass. The copies together are
 // bounded in memory; the least recently drawn go first.
 
 #include <SDL.h>
