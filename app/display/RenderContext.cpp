@@ -480,7 +480,35 @@ RenderContext::RenderContext(const Renderer& renderer) : renderer_(renderer), pa
   target_ = {0, 0, viewport.w, viewport.h};
 }
 
-RenderContext::~RenderContext() { SDL_RenderSetClipRect(renderer_.get(), nullptr); }
+RenderContext::~RenderContext() {
+  clearIfPending();
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+}
+
+void RenderContext::clearFirst(SDL_Color colour) {
+  clearColour_ = colour;
+  clearPending_ = true;
+  if (!software_) clearIfPending();
+}
+
+void RenderContext::clearIfPending() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_SetRenderDrawColor(renderer_.get(), clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a);
+  SDL_RenderClear(renderer_.get());
+  applyClip();
+}
+
+void RenderContext::coverTarget(const Affine& world, const RectF& local) {
+  if (!clearPending_ || depth_ > 0 || layOf(world) != Lay::ALIGNED || world.a <= 0 || world.d <= 0) return;
+  // Pictures cover the pixels from floor(left) up to floor(right).
+  const SDL_Rect box = pixelsOf(world.mapRect(local));
+  if (box.x <= target_.x && box.y <= target_.y && box.x + box.w >= target_.x + target_.w &&
+      box.y + box.h >= target_.y + target_.h) {
+    clearPending_ = false;
+  }
+}
 
 const SDL_Rect& RenderContext::clipAt(std::size_t i) const {
   return i < INLINE_CLIPS ? clips_[i] : deepClips_[i - INLINE_CLIPS];
@@ -653,6 +681,7 @@ bool RenderContext::drawCopy(const std::shared_ptr<Texture>& picture, std::size_
 
 void RenderContext::drawLevel(const std::shared_ptr<Texture>& picture, std::size_t wanted, const Affine& world,
                               const RectF& local, const RectF& uv, Color tint, double alpha) {
+  clearIfPending();
   if (!picture || wanted >= picture->levelCount()) return;
   // A full level made on demand may not be there yet: the next one stands in.
   const std::size_t level = picture->levelToDraw(wanted, pass_);
@@ -669,6 +698,7 @@ void RenderContext::drawLevel(const std::shared_ptr<Texture>& picture, std::size
 
 void RenderContext::drawTexture(SDL_Texture* texture, const Affine& world, const RectF& local, const RectF& uv,
                                 Color tint, double alpha) {
+  clearIfPending();
   if (!texture || clipIsEmpty() || local.empty()) return;
   const SDL_Color color = modulate(tint, alpha);
   const RectF box = world.mapRect(local);
@@ -706,6 +736,7 @@ void RenderContext::drawTexture(SDL_Texture* texture, const Affine& world, const
 }
 
 void RenderContext::fillRect(const Affine& world, const RectF& local, Color color, double alpha) {
+  clearIfPending();
   if (clipIsEmpty() || local.empty()) return;
   const SDL_Color c = modulate(color, alpha);
   if (c.a == 0) return;

@@ -381,6 +381,41 @@ TEST(SoftwareDrawTest, SeeThroughPicturesOfOneKindShareACopyWhileTheirSizeChange
   }
 }
 
+// A pass that clears first leaves the clear out only where a cover of the
+// whole target comes before any drawing: what lay there shows through here,
+// as nothing was drawn over it.
+TEST(SoftwareDrawTest, TheClearIsLeftOutOnlyForACoverOfTheWholeTarget) {
+  const Pixel before{200, 30, 30};
+  const struct {
+    std::string name;
+    RectF cover;
+    bool clip;
+    bool drawnFirst;
+    bool cleared;
+  } cases[] = {
+      {"nothing covers", {}, false, false, true},
+      {"a cover reaching past every edge", {-10.5, -3, CANVAS_W + 20, CANVAS_H + 7}, false, false, false},
+      {"a cover exactly the target", {0, 0, CANVAS_W, CANVAS_H}, false, false, false},
+      {"a cover one pixel short", {0, 0, CANVAS_W - 1, CANVAS_H}, false, false, true},
+      {"a cover within a clip", {-10, -10, CANVAS_W + 20, CANVAS_H + 20}, true, false, true},
+      {"a cover after a drawing", {-10, -10, CANVAS_W + 20, CANVAS_H + 20}, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoftwareCanvas canvas(CANVAS_W, CANVAS_H);
+    clear(canvas, before);
+    {
+      RenderContext ctx(*canvas.renderer);
+      ctx.clearFirst({0, 0, 0, 255});
+      if (c.drawnFirst) ctx.fillRect(Affine{}, {0, 0, 1, 1}, {0, 0, 0, 255}, 1);
+      if (c.clip) ctx.pushClip({0, 0, CANVAS_W, CANVAS_H});
+      if (!c.cover.empty()) ctx.coverTarget(Affine{}, c.cover);
+      if (c.clip) ctx.popClip();
+    }
+    EXPECT_EQ(at(canvas, CANVAS_W / 2, CANVAS_H / 2), (c.cleared ? Pixel{0, 0, 0} : before));
+  }
+}
+
 TEST(SoftwareDrawTest, ACulledPictureIsOneWhollyOutsideTheTargetOrTheClip) {
   // Each 24 × 16 picture pokes one pixel row or column into the canvas or clip.
   const struct {
