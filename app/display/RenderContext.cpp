@@ -488,7 +488,11 @@ RenderContext::~RenderContext() {
 void RenderContext::clearFirst(SDL_Color colour) {
   clearColour_ = colour;
   clearPending_ = true;
-  if (!software_) clearIfPending();
+  // A cover of the viewport would leave what lies outside it uncleared.
+  int w = 0;
+  int h = 0;
+  const bool wholeOutput = SDL_GetRendererOutputSize(renderer_.get(), &w, &h) == 0 && target_.w == w && target_.h == h;
+  if (!software_ || !wholeOutput) clearIfPending();
 }
 
 void RenderContext::clearIfPending() {

@@ -126,9 +126,10 @@ TEST_F(BackgroundTest, AFrameIsClearedWhereTheGroundLeavesTheScreenUncovered) {
     SDL_GetRGB(static_cast<const Uint32*>(s.pixels)[y * s.pitch / 4 + x], s.format, &r, &g, &b);
     return std::array<int, 3>{r, g, b};
   };
-  const auto frameOver = [&](const std::array<int, 3>& left) {
+  // A frame drawn over what a red one left.
+  const auto frameOverRed = [&] {
     SDL_Renderer* r = app.renderer().get();
-    SDL_SetRenderDrawColor(r, static_cast<Uint8>(left[0]), static_cast<Uint8>(left[1]), static_cast<Uint8>(left[2]), 255);
+    SDL_SetRenderDrawColor(r, 255, 0, 0, 255);
     SDL_RenderClear(r);
     return app.capture();
   };
@@ -136,7 +137,7 @@ TEST_F(BackgroundTest, AFrameIsClearedWhereTheGroundLeavesTheScreenUncovered) {
   const std::array<int, 3> black{0, 0, 0};
   // The grid's right edge 100 pixels inside the screen.
   ground->setPosition(W - 100 - 3.0 * B, 0);
-  SurfacePtr shot = frameOver(red);
+  SurfacePtr shot = frameOverRed();
   ASSERT_TRUE(shot);
   EXPECT_EQ(pixel(*shot, W - 50, H / 2), black);
   EXPECT_NE(pixel(*shot, W - 150, H / 2), red);
@@ -145,7 +146,7 @@ TEST_F(BackgroundTest, AFrameIsClearedWhereTheGroundLeavesTheScreenUncovered) {
   for (const auto& child : ground->children()) {
     if (child->x == 0 && child->y == 0) child->visible = false;
   }
-  shot = frameOver(red);
+  shot = frameOverRed();
   ASSERT_TRUE(shot);
   EXPECT_EQ(pixel(*shot, W / 2 + 10, H / 2 + 10), black);
   EXPECT_NE(pixel(*shot, W / 2 - 10, H / 2 - 10), red);
