@@ -212,18 +212,47 @@ struct LevelCopy {
   std::size_t bytes = 0;
 };
 
-// A size on screen a picture was drawn at, exactly: a pan moves a picture
-// but keeps this, while a pinch changes it on every frame.
+// A size on screen a picture was drawn at: a pan moves a picture but keeps
+// this, while a pinch changes it on every frame. Equal up to rounding: the
+// same size placed elsewhere can come out a last bit apart.
 struct DrawnSize {
   double w = 0;
   double h = 0;
-  std::uint64_t pass = 0;
+  // The pass it was first drawn at this size in, and the last one.
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  bool matches(const RectF& box) const {
+    return last > 0 && std::abs(w - box.width) < SAME_SIZE_EPSILON && std::abs(h - box.height) < SAME_SIZE_EPSILON;
+  }
 };
+
+// How a picture was drawn at the box's size before (noted now): in an
+// earlier pass (it rests there), or already in this one (a second picture
+// of the kind at one size). One size per sized copy is kept, for a picture
+// shown at two sizes at once (a piece on the board and in a list).
+struct SeenAt {
+  bool earlierPass = false;
+  bool thisPass = false;
+};
+
+SeenAt seenAt(std::array<DrawnSize, SIZES_KEPT>& drawn, const RectF& box, std::uint64_t pass) {
+  for (DrawnSize& d : drawn) {
+    if (d.matches(box)) {
+      const SeenAt seen{d.first < pass, d.last == pass};
+      d.last = pass;
+      return seen;
+    }
+  }
+  DrawnSize& oldest =
+      *std::min_element(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.last < b.last; });
+  oldest = {box.width, box.height, pass, pass};
+  return {};
+}
 
 struct TurnCopies {
   std::vector<LevelCopy> levels;
   std::array<SizedCopy, SIZES_KEPT> sized;
-  DrawnSize drawn;
+  std::array<DrawnSize, SIZES_KEPT> drawn;
   // Set when one could not be made: the renderer cannot draw into textures.
   bool noSizedCopies = false;
 };
@@ -451,7 +480,39 @@ RenderContext::RenderContext(const Renderer& renderer) : renderer_(renderer), pa
   target_ = {0, 0, viewport.w, viewport.h};
 }
 
-RenderContext::~RenderContext() { SDL_RenderSetClipRect(renderer_.get(), nullptr); }
+RenderContext::~RenderContext() {
+  clearIfPending();
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+}
+
+void RenderContext::clearFirst(SDL_Color colour) {
+  clearColour_ = colour;
+  clearPending_ = true;
+  // A cover of the viewport would leave what lies outside it uncleared.
+  int w = 0;
+  int h = 0;
+  const bool wholeOutput = SDL_GetRendererOutputSize(renderer_.get(), &w, &h) == 0 && target_.w == w && target_.h == h;
+  if (!software_ || !wholeOutput) clearIfPending();
+}
+
+void RenderContext::clearIfPending() {
+  if (!clearPending_) return;
+  clearPending_ = false;
+  SDL_RenderSetClipRect(renderer_.get(), nullptr);
+  SDL_SetRenderDrawColor(renderer_.get(), clearColour_.r, clearColour_.g, clearColour_.b, clearColour_.a);
+  SDL_RenderClear(renderer_.get());
+  applyClip();
+}
+
+void RenderContext::coverTarget(const Affine& world, const RectF& local) {
+  if (!clearPending_ || depth_ > 0 || layOf(world) != Lay::ALIGNED || world.a <= 0 || world.d <= 0) return;
+  // Pictures cover the pixels from floor(left) up to floor(right).
+  const SDL_Rect box = pixelsOf(world.mapRect(local));
+  if (box.x <= target_.x && box.y <= target_.y && box.x + box.w >= target_.x + target_.w &&
+      box.y + box.h >= target_.y + target_.h) {
+    clearPending_ = false;
+  }
+}
 
 const SDL_Rect& RenderContext::clipAt(std::size_t i) const {
   return i < INLINE_CLIPS ? clips_[i] : deepClips_[i - INLINE_CLIPS];
@@ -572,9 +633,12 @@ bool RenderContext::drawCopy(const std::shared_ptr<Texture>& picture, std::size_
                          std::abs(box.width - (swap ? source.height : source.width)) < SAME_SIZE_EPSILON &&
                          std::abs(box.height - (swap ? source.width : source.height)) < SAME_SIZE_EPSILON;
   if (whole && !plainBlit && pixels.w > 0 && pixels.h > 0 && pixels.w * pixels.h <= MAX_SIZED_COPY_TEXELS) {
-    // Drawn at this very size in an earlier pass: the picture rests there.
-    const bool resting = copies.drawn.w == box.width && copies.drawn.h == box.height && copies.drawn.pass < pass_;
-    copies.drawn = {box.width, box.height, pass_};
+    const SeenAt seen = seenAt(copies.drawn, box, pass_);
+    // At rest, or, while the size changes, once a second picture of a kind
+    // with no level copy is drawn at it in one pass (the place markers of a
+    // zoom): scaling a picture with see-through pixels costs SDL a scratch
+    // picture and a blend for each, a plain blend of the copy far less.
+    const bool resting = seen.earlierPass || (seen.thisPass && !levelCopy);
     SizedCopy* sized = findSize(copies.sized, pixels.w, pixels.h, level);
     const std::size_t sizedBytes = static_cast<std::size_t>(pixels.w) * static_cast<std::size_t>(pixels.h) * 4;
     if (!sized && !copies.noSizedCopies && resting && (!small || ownLevel.tried) && copyBudgetLeft() &&
@@ -621,6 +685,7 @@ bool RenderContext::drawCopy(const std::shared_ptr<Texture>& picture, std::size_
 
 void RenderContext::drawLevel(const std::shared_ptr<Texture>& picture, std::size_t wanted, const Affine& world,
                               const RectF& local, const RectF& uv, Color tint, double alpha) {
+  clearIfPending();
   if (!picture || wanted >= picture->levelCount()) return;
   // A full level made on demand may not be there yet: the next one stands in.
   const std::size_t level = picture->levelToDraw(wanted, pass_);
@@ -637,6 +702,7 @@ void RenderContext::drawLevel(const std::shared_ptr<Texture>& picture, std::size
 
 void RenderContext::drawTexture(SDL_Texture* texture, const Affine& world, const RectF& local, const RectF& uv,
                                 Color tint, double alpha) {
+  clearIfPending();
   if (!texture || clipIsEmpty() || local.empty()) return;
   const SDL_Color color = modulate(tint, alpha);
   const RectF box = world.mapRect(local);
@@ -674,6 +740,7 @@ void RenderContext::drawTexture(SDL_Texture* texture, const Affine& world, const
 }
 
 void RenderContext::fillRect(const Affine& world, const RectF& local, Color color, double alpha) {
+  clearIfPending();
   if (clipIsEmpty() || local.empty()) return;
   const SDL_Color c = modulate(color, alpha);
   if (c.a == 0) return;

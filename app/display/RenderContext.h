@@ -17,7 +17,9 @@
 // alpha where no pixel is see-through, for a picture whose size changes
 // from frame to frame (a pinch); and the picture at the very size it was
 // drawn at in an earlier pass, for one at rest (a board panned or still),
-// which then costs a plain copy of its pixels. The copies together are
+// which then costs a plain copy of its pixels, and, for a see-through
+// picture drawn several times at one size in a pass while that size changes
+// (the place markers of a zoom), a copy made for the pass. The copies together are
 // bounded in memory; the least recently drawn go first.
 
 #include <SDL.h>
@@ -45,6 +47,17 @@ class RenderContext {
   RenderContext& operator=(const RenderContext&) = delete;
 
   const Renderer& renderer() const { return renderer_; }
+
+  // Clears the target to the colour before the pass draws anything. The
+  // software renderer defers that to the first drawing, which skips it when
+  // coverTarget() comes first: filling every pixel only for an opaque cover
+  // to copy over all of them costs as much as the cover.
+  void clearFirst(SDL_Color colour);
+  // Said by a node about to cover the whole target with opaque pictures
+  // laid edge to edge over `local` mapped by `world`, unfaded and untinted:
+  // no clear before it where that box reaches past every edge of the target
+  // and no clip narrows the drawing.
+  void coverTarget(const Affine& world, const RectF& local);
 
   // Narrows drawing to the rectangle (stage pixels), within the current clip.
   void pushClip(const RectF& screenRect);
@@ -92,6 +105,8 @@ class RenderContext {
   bool drawCopy(const std::shared_ptr<Texture>& picture, std::size_t level, int turns, const RectF& box,
                 const RectF& uv, SDL_Color color);
   bool copyBudgetLeft() const;
+  // The deferred clear, before anything is drawn.
+  void clearIfPending();
 
   const Renderer& renderer_;
   bool software_ = false;
@@ -104,6 +119,8 @@ class RenderContext {
   // Spent making copies in this pass.
   std::chrono::steady_clock::duration copyTime_{};
   int standIns_ = 0;
+  bool clearPending_ = false;
+  SDL_Color clearColour_{0, 0, 0, 255};
 };
 
 }  // namespace tessaland

@@ -11,6 +11,17 @@ std::size_t Texture::levelFor(double drawnW, double drawnH) const {
   return mipLevelFor(width(), height(), levels_.size(), drawnW, drawnH);
 }
 
+bool Texture::opaque() const {
+  for (const Level& l : levels_) {
+    Uint32 format = 0;
+    if (!l.texture || SDL_QueryTexture(l.texture.get(), &format, nullptr, nullptr, nullptr) != 0 ||
+        SDL_ISPIXELFORMAT_ALPHA(format)) {
+      return false;
+    }
+  }
+  return !levels_.empty();
+}
+
 void Texture::makeFullLevelOnDemand(FullLevelSource source) {
   if (levels_.size() < 2) return;
   fullLevelSource_ = std::move(source);

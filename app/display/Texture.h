@@ -45,6 +45,8 @@ class Texture {
   bool made(std::size_t i) const { return i < levels_.size() && levels_[i].texture != nullptr; }
   // The level to sample for the whole picture drawn drawnW×drawnH pixels large.
   std::size_t levelFor(double drawnW, double drawnH) const;
+  // Whether every level is made and has no alpha channel: it covers what lies below.
+  bool opaque() const;
   // Stands in for a picture that could not be loaded.
   bool placeholder() const { return placeholder_; }
 

@@ -484,9 +484,8 @@ void App::setKeepAwake(bool on) {
 }
 
 void App::render() {
-  SDL_SetRenderDrawColor(renderer_->get(), 0, 0, 0, 255);
-  SDL_RenderClear(renderer_->get());
   RenderContext ctx(*renderer_);
+  ctx.clearFirst({0, 0, 0, 255});
   stage_->draw(ctx);
   // A picture drawn from a stand-in of another size wants a frame or two more.
   renderSettling_ = ctx.settling();

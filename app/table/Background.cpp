@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "app/display/Image.h"
+#include "app/display/RenderContext.h"
+#include "app/display/Texture.h"
 
 namespace tessaland {
 
@@ -21,6 +23,21 @@ void Background::addBlocks(int bx, int by, int columns, int rows) {
       addChild(std::move(block));
     }
   }
+}
+
+void Background::drawContent(RenderContext& ctx, const Affine& world, double alpha) const {
+  if (alpha < 1) return;
+  // The blocks lie edge to edge over the grid; each must show unchanged.
+  for (const auto& child : children()) {
+    const auto* block = dynamic_cast<const Image*>(child.get());
+    if (!block || !block->visible || block->alpha < 1 || !(block->tint == Color{255, 255, 255, 255}) ||
+        block->width < BLOCK || block->height < BLOCK || block->scaleX != 1 || block->scaleY != 1 ||
+        block->rotation != 0 || !block->texture() || !block->texture()->opaque()) {
+      return;
+    }
+  }
+  const double b = BLOCK;
+  ctx.coverTarget(world, {-left_ * b, -top_ * b, (left_ + right_) * b, (top_ + bottom_) * b});
 }
 
 void Background::extendTo(Cell minIndex, Cell maxIndex) {

@@ -33,6 +33,8 @@ class Background : public Container {
   explicit Background(TextureCache& textures);
 
   std::string typeName() const override { return "Background"; }
+  // Tells the pass when the blocks cover the whole screen.
+  void drawContent(RenderContext& ctx, const Affine& world, double alpha) const override;
 
   // Grows the grid to cover a board reaching from minIndex to maxIndex.
   void extendTo(Cell minIndex, Cell maxIndex);

@@ -306,6 +306,116 @@ TEST(SoftwareDrawTest, PicturesAtRestSettleWithinAFewPassesAndMovingOnesDoNot) {
   EXPECT_FALSE(pass());
 }
 
+// Pictures of one kind shown at one size (the slots of a list): their sizes
+// on screen, worked out from where each lies, can come out a last bit
+// apart, and they settle all the same.
+TEST(SoftwareDrawTest, PicturesOfOneKindAtOneSizeSettleWhereverTheyLie) {
+  SoftwareCanvas canvas(CANVAS_W, CANVAS_H);
+  const auto picture = quadrants(*canvas.renderer, 255);
+  Container root;
+  std::vector<RectF> boxes;
+  for (int i = 0; i < 4; ++i) {
+    auto& image = root.addChild(std::make_shared<Image>(picture));
+    image.width = 19.3;
+    image.height = 13.7;
+    image.setPosition(2.1 + 23.9 * i, 3.3 + 11.9 * i);
+    boxes.push_back(image.screenBounds());
+  }
+  ASSERT_TRUE(std::any_of(boxes.begin(), boxes.end(), [&](const RectF& b) {
+    return b.width != boxes.front().width || b.height != boxes.front().height;
+  })) << "the sizes on screen should differ in the last bit";
+  const auto pass = [&] {
+    RenderContext ctx(*canvas.renderer);
+    root.draw(ctx, Affine{}, 1);
+    return ctx.settling();
+  };
+  int passes = 1;
+  while (pass() && passes < 10) ++passes;
+  EXPECT_LE(passes, 3);
+}
+
+// See-through pictures of one kind that change size together (the place
+// markers in a zoom) share a copy at their size from the second one drawn
+// in a pass on, and look as each drawn from its own picture does.
+TEST(SoftwareDrawTest, SeeThroughPicturesOfOneKindShareACopyWhileTheirSizeChanges) {
+  constexpr int COUNT = 4;
+  const Pixel background{40, 40, 40};
+  SoftwareCanvas shared(CANVAS_W, CANVAS_H);
+  SoftwareCanvas own(CANVAS_W, CANVAS_H);
+  const auto group = [](SoftwareCanvas& canvas, bool onePicture) {
+    auto root = std::make_shared<Container>();
+    const auto picture = quadrants(*canvas.renderer, 160);
+    for (int i = 0; i < COUNT; ++i) {
+      auto& image = root->addChild(std::make_shared<Image>(onePicture ? picture : quadrants(*canvas.renderer, 160)));
+      image.setPosition(24.0 * i, 8);
+    }
+    return root;
+  };
+  const auto sharedRoot = group(shared, true);
+  const auto ownRoot = group(own, false);
+  const auto pass = [&](SoftwareCanvas& canvas, Container& root, double scale) {
+    root.setScale(scale);
+    clear(canvas, background);
+    RenderContext ctx(*canvas.renderer);
+    root.draw(ctx, Affine{}, 1);
+  };
+  pass(shared, *sharedRoot, 0.5);
+  pass(own, *ownRoot, 0.5);
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    // Growing: each step's copies hold more than the ones they replace.
+    const double scale = 0.6 + 0.09 * step;
+    const std::size_t before = RenderContext::softwareCopyBytes();
+    pass(shared, *sharedRoot, scale);
+    EXPECT_GT(RenderContext::softwareCopyBytes(), before) << "copies at the new size";
+    pass(own, *ownRoot, scale);
+    int differ = 0;
+    for (int y = 0; y < CANVAS_H; ++y) {
+      for (int x = 0; x < CANVAS_W; ++x) {
+        const Pixel a = at(shared, x, y);
+        const Pixel b = at(own, x, y);
+        if (std::abs(a.r - b.r) > 3 || std::abs(a.g - b.g) > 3 || std::abs(a.b - b.b) > 3) ++differ;
+      }
+    }
+    EXPECT_EQ(differ, 0);
+  }
+}
+
+// A pass that clears first leaves the clear out only where a cover of the
+// whole target comes before any drawing: what lay there shows through here,
+// as nothing was drawn over it.
+TEST(SoftwareDrawTest, TheClearIsLeftOutOnlyForACoverOfTheWholeTarget) {
+  const Pixel before{200, 30, 30};
+  const struct {
+    std::string name;
+    RectF cover;
+    bool clip;
+    bool drawnFirst;
+    bool cleared;
+  } cases[] = {
+      {"nothing covers", {}, false, false, true},
+      {"a cover reaching past every edge", {-10.5, -3, CANVAS_W + 20, CANVAS_H + 7}, false, false, false},
+      {"a cover exactly the target", {0, 0, CANVAS_W, CANVAS_H}, false, false, false},
+      {"a cover one pixel short", {0, 0, CANVAS_W - 1, CANVAS_H}, false, false, true},
+      {"a cover within a clip", {-10, -10, CANVAS_W + 20, CANVAS_H + 20}, true, false, true},
+      {"a cover after a drawing", {-10, -10, CANVAS_W + 20, CANVAS_H + 20}, false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SoftwareCanvas canvas(CANVAS_W, CANVAS_H);
+    clear(canvas, before);
+    {
+      RenderContext ctx(*canvas.renderer);
+      ctx.clearFirst({0, 0, 0, 255});
+      if (c.drawnFirst) ctx.fillRect(Affine{}, {0, 0, 1, 1}, {0, 0, 0, 255}, 1);
+      if (c.clip) ctx.pushClip({0, 0, CANVAS_W, CANVAS_H});
+      if (!c.cover.empty()) ctx.coverTarget(Affine{}, c.cover);
+      if (c.clip) ctx.popClip();
+    }
+    EXPECT_EQ(at(canvas, CANVAS_W / 2, CANVAS_H / 2), (c.cleared ? Pixel{0, 0, 0} : before));
+  }
+}
+
 TEST(SoftwareDrawTest, ACulledPictureIsOneWhollyOutsideTheTargetOrTheClip) {
   // Each 24 × 16 picture pokes one pixel row or column into the canvas or clip.
   const struct {

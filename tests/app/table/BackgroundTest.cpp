@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <utility>
 #include <vector>
@@ -109,6 +110,46 @@ TEST_F(BackgroundTest, TheBoardsExtentSkipsTilesNotOnTheBoard) {
   g.extendTo(lo, hi);
   EXPECT_EQ(extentOf(g), (Extent{4, 2, 4, 2}));
   EXPECT_EQ(g.numChildren(), 24u + 4 + 4);
+}
+
+// The ground covers the screen, so a frame need not clear it first; where it
+// does not (its edge on screen, a block gone) the frame is cleared as before,
+// never showing what the last frame left.
+TEST_F(BackgroundTest, AFrameIsClearedWhereTheGroundLeavesTheScreenUncovered) {
+  App& app = rig.app();
+  const int W = App::STAGE_WIDTH;
+  const int H = App::STAGE_HEIGHT;
+  const auto ground = std::make_shared<Background>(rig.textures());
+  app.gpuLayer().addChild(ground);
+  const auto pixel = [](const SDL_Surface& s, int x, int y) {
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(static_cast<const Uint32*>(s.pixels)[y * s.pitch / 4 + x], s.format, &r, &g, &b);
+    return std::array<int, 3>{r, g, b};
+  };
+  // A frame drawn over what a red one left.
+  const auto frameOverRed = [&] {
+    SDL_Renderer* r = app.renderer().get();
+    SDL_SetRenderDrawColor(r, 255, 0, 0, 255);
+    SDL_RenderClear(r);
+    return app.capture();
+  };
+  const std::array<int, 3> red{255, 0, 0};
+  const std::array<int, 3> black{0, 0, 0};
+  // The grid's right edge 100 pixels inside the screen.
+  ground->setPosition(W - 100 - 3.0 * B, 0);
+  SurfacePtr shot = frameOverRed();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(pixel(*shot, W - 50, H / 2), black);
+  EXPECT_NE(pixel(*shot, W - 150, H / 2), red);
+  // Covering all of it, but for one block hidden.
+  ground->setPosition(W / 2.0, H / 2.0);
+  for (const auto& child : ground->children()) {
+    if (child->x == 0 && child->y == 0) child->visible = false;
+  }
+  shot = frameOverRed();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(pixel(*shot, W / 2 + 10, H / 2 + 10), black);
+  EXPECT_NE(pixel(*shot, W / 2 - 10, H / 2 - 10), red);
 }
 
 }  // namespace
