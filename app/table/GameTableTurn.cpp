@@ -25,6 +25,7 @@
 #include "app/table/GameTableView.h"
 #include "app/table/MarkerImage.h"
 #include "app/table/PlayerView.h"
+#include "app/table/TableComforts.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
 #include "app/widgets/Button.h"
@@ -137,6 +138,7 @@ void GameTableView::presentTurn(const nlohmann::json& command) {
     removeMarkers();
   }
   if (mode == PASS_TO_PLAYER) showOwnPieces();
+  if (comforts_) comforts_->turnPresented();
 }
 
 // ----- candidate places and turns

@@ -34,6 +34,7 @@
 #include "app/table/PlayerView.h"
 #include "app/table/ScoreTurn.h"
 #include "app/table/SettingsPanel.h"
+#include "app/table/TableComforts.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
 #include "app/widgets/Button.h"
@@ -82,6 +83,7 @@ void GameTableView::onAddedToStage() {
   buildLayers();
   buildButtons();
   buildDialogs();
+  comforts_ = std::make_unique<TableComforts>(*this);
   layOut();
   updateBackground();
   routeKeysTo(*this, bagTiles);
@@ -299,6 +301,7 @@ void GameTableView::layOutButtons() {
   }
   bugButton->setScale(side / bugButton->width());
   bugButton->setPosition(W - side - COLUMN_MARGIN, H - side - COLUMN_MARGIN);
+  if (comforts_) comforts_->layOut();
 }
 
 void GameTableView::layOutDialogs() {
@@ -386,6 +389,7 @@ void GameTableView::destroy() {
     robotTimeout.reset();
   }
   if (scoreTurn_) scoreTurn_->stop();
+  if (comforts_) comforts_->stop();
   if (camera_) camera_->stop();
   for (const auto& t : tilesBoard) t->stopAnimations();
   if (currentTile) currentTile->stopAnimations();
@@ -570,6 +574,7 @@ void GameTableView::showGameOver(const nlohmann::json& outcomes) {
   fade->to(TweenProperty::Alpha, 1);
   app().tweens().add(fade);
   gameOverPanel->playEndSound();
+  if (comforts_) comforts_->gameOverShown(*gameOverPanel, outcomes);
 }
 
 void GameTableView::sendBugMsg(const std::string& text) {

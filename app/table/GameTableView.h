@@ -47,6 +47,7 @@ class PlayerView;
 class Rect;
 class ScoreTurn;
 class SettingsPanel;
+class TableComforts;
 
 class GameTableView : public MultiplayerGame {
  public:
@@ -189,6 +190,9 @@ class GameTableView : public MultiplayerGame {
   void pressCancel();
   const std::vector<std::shared_ptr<MarkerImage>>& placeMarkers() const { return markers_; }
   const std::vector<MeepleMarkerImage*>& meepleMarkers() const { return meepleMarkers_; }
+  // Fit board, hand-over banner, move preview, hint, game-over extras.
+  TableComforts* comforts() const { return comforts_.get(); }
+  void layOutFieldTile();
 
  private:
   void buildLayers();
@@ -200,7 +204,6 @@ class GameTableView : public MultiplayerGame {
   void layOutButtons();
   void layOutDialogs();
   void layOutFollowersList();
-  void layOutFieldTile();
   // The overlay layer (the view itself when the shell has none).
   Node& overlay();
   std::shared_ptr<DrawnTile> makeTile(int pic, int id);
@@ -243,6 +246,7 @@ class GameTableView : public MultiplayerGame {
   double lastDy_ = 0;
   bool tileTouchActive_ = false;
   bool markerLayerListening_ = false;
+  std::unique_ptr<TableComforts> comforts_;
 };
 
 }  // namespace tessaland
