@@ -54,7 +54,8 @@ HandoverBanner::~HandoverBanner() {
 std::string HandoverBanner::turnText(const std::string& name) {
   TextUtils::TextMap replacements;
   replacements.put("name", name);
-  return Texts::inst().get(TURN_TEXT, &replacements);
+  // Filled here: a language without its own entry shows the key itself.
+  return TextUtils::replaceMap(Texts::inst().get(TURN_TEXT), &replacements).value_or(name);
 }
 
 void HandoverBanner::dismiss() {

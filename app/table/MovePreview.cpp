@@ -11,6 +11,7 @@
 #include "app/table/DrawnTile.h"
 #include "app/table/GameTableView.h"
 #include "app/table/PlayerColors.h"
+#include "app/widgets/Button.h"
 #include "core/session/SinglePlayerController.h"
 
 namespace tessaland {
@@ -32,11 +33,13 @@ void MovePreview::setEnabled(bool on) {
 
 std::optional<MovePreview::Move> MovePreview::currentMove() const {
   const auto& tile = table_.currentTile;
+  // OK shows while the tile lies on a place and while its piece is chosen,
+  // and goes once the move is sent.
   if (!enabled() || table_.destroyed || !table_.localServer() || !tile || !table_.isMyTurn() ||
-      !tile->tile->positioned() || tile->image->parent() != table_.mapContainer.get()) {
+      !table_.okBtn->visible || !tile->tile->positioned() || tile->image->parent() != table_.mapContainer.get()) {
     return std::nullopt;
   }
-  Move m{tile.get(), tile->tile->indexes, tile->tile->rotation, -1, -1};
+  Move m{tile.get(), tile->tile->indexes, tile->tile->rotation, -1, -1, table_.localServer()->tilesBoard.size()};
   if (table_.selectingMeeple && tile->tile->meeple) {
     m.region = tile->tile->meeple->regionOnTile;
     m.quadrant = tile->tile->meeple->quadrantOnTile;

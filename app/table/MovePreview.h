@@ -7,6 +7,7 @@
 // request and its end-of-turn scoring, run on copies. A setting turns the
 // badges off.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -59,6 +60,8 @@ class MovePreview {
     int rotation = 0;
     int region = -1;
     int quadrant = -1;
+    // The server's board: a move laid or refused is worked out again.
+    std::size_t laid = 0;
     bool operator==(const Move&) const = default;
   };
   std::optional<Move> currentMove() const;
