@@ -10,6 +10,7 @@
 #include "app/table/BoardCamera.h"
 #include "app/table/DrawnTile.h"
 #include "app/table/FollowersList.h"
+#include "app/table/GameOverComforts.h"
 #include "app/table/GameTableView.h"
 #include "app/widgets/Button.h"
 
@@ -22,7 +23,8 @@ namespace {
 std::vector<RectF> shownControls(const GameTableView& t, const Button& own) {
   std::vector<RectF> out;
   const Node* shown[] = {t.avatarsContainer.get(), t.otherButtons.get(), t.bugButton.get(), t.followersList.get(),
-                         t.fieldContainer.get(), t.okBtn.get(), t.cancelBtn.get(), own.parent()};
+                         t.fieldContainer.get(), t.okBtn.get(), t.cancelBtn.get(), own.parent(),
+                         t.childByName(GameOverComforts::RANKING_BUTTON)};
   for (const Node* n : shown) {
     if (n && n->visibleOnStage()) out.push_back(n->screenBounds());
   }

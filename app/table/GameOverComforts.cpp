@@ -81,29 +81,36 @@ void GameOverComforts::attach(GameOverPanel& panel, const nlohmann::json& outcom
     const Label& last = *panel.lines().back();
     const RectF below = last.bounds(&panel);
     auto kinds = std::make_shared<Container>(KINDS_NAME);
-    kinds->setPosition(TABLE_X, below.bottom() + 3 * ROW_GAP);
+    const double top = below.bottom() + 3 * ROW_GAP;
+    kinds->setPosition(TABLE_X, top);
+    // Smaller with many players, so that the table ends above the buttons.
+    const double rows = static_cast<double>(outcomes.size()) + 1;
+    const double fit = (BUTTON_Y - 2 * ROW_GAP - top) / rows - ROW_GAP;
+    const double k = std::clamp(fit / (CELL_SIZE * LINE_HEIGHT), 0.5, 1.0);
+    const double headerSize = HEADER_SIZE * k;
+    const double cellSize = CELL_SIZE * k;
     double y = 0;
     double x = NAME_WIDTH;
     for (const char* kind : KIND_TEXTS) {
-      auto head = inkLabel("kindHeading", texts.get(kind), HEADER_SIZE, HAlign::Center, KIND_WIDTH);
+      auto head = inkLabel("kindHeading", texts.get(kind), headerSize, HAlign::Center, KIND_WIDTH);
       head->setPosition(x, y);
       kinds->addChild(head);
       x += KIND_WIDTH;
     }
-    y += HEADER_SIZE * 1.3 + ROW_GAP;
+    y += cellSize * LINE_HEIGHT + ROW_GAP;
     for (const auto& entry : outcomes) {
       const int id = intOf(entry, fld::PLAYER_ID);
-      auto name = inkLabel("kindName", textOf(entry, fld::PLAYER_USERNAME), CELL_SIZE, HAlign::Left, NAME_WIDTH);
+      auto name = inkLabel("kindName", textOf(entry, fld::PLAYER_USERNAME), cellSize, HAlign::Left, NAME_WIDTH);
       name->setPosition(0, y);
       kinds->addChild(name);
       x = NAME_WIDTH;
       for (int points : session->scoreKinds.of(id)) {
-        auto cell = inkLabel(KIND_CELL, std::to_string(points), CELL_SIZE, HAlign::Center, KIND_WIDTH);
+        auto cell = inkLabel(KIND_CELL, std::to_string(points), cellSize, HAlign::Center, KIND_WIDTH);
         cell->setPosition(x, y);
         kinds->addChild(cell);
         x += KIND_WIDTH;
       }
-      y += CELL_SIZE * 1.3 + ROW_GAP;
+      y += cellSize * LINE_HEIGHT + ROW_GAP;
     }
     panel.addChild(kinds);
   }

@@ -32,12 +32,14 @@ class GameOverComforts {
   static constexpr const char* KIND_CELL = "kindPoints";
   static constexpr std::array<const char*, 4> KIND_TEXTS{"Roads", "Fields", "Cloisters and windmills", "Farms"};
   // In the dialog's design units.
-  static constexpr double TABLE_X = 230;
-  static constexpr double NAME_WIDTH = 360;
-  static constexpr double KIND_WIDTH = 255;
-  static constexpr double HEADER_SIZE = 26;
-  static constexpr double CELL_SIZE = 28;
+  static constexpr double TABLE_X = 300;
+  static constexpr double NAME_WIDTH = 330;
+  static constexpr double KIND_WIDTH = 245;
+  static constexpr double HEADER_SIZE = 34;
+  static constexpr double CELL_SIZE = 40;
   static constexpr double ROW_GAP = 6;
+  // A row's height for its text size.
+  static constexpr double LINE_HEIGHT = 1.3;
   static constexpr double BUTTON_WIDTH = 340;
   static constexpr double BUTTON_HEIGHT = 100;
   static constexpr double BUTTON_Y = 1060;
