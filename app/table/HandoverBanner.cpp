@@ -17,7 +17,8 @@ HandoverBanner::HandoverBanner(App& app, int W, int H, const std::string& colour
   veil->alpha = VEIL_ALPHA;
   addChild(veil);
   const double bandHeight = H * BAND_SHARE;
-  auto band = std::make_shared<Rect>(W, bandHeight, PlayerColors::rgb(colour), "band");
+  const Color face = PlayerColors::rgb(colour);
+  auto band = std::make_shared<Rect>(W, bandHeight, face, "band");
   band->outlineWidth = 4;
   band->outline = Color{255, 255, 255, 255};
   band->setPosition(0, (H - bandHeight) / 2);
@@ -25,7 +26,9 @@ HandoverBanner::HandoverBanner(App& app, int W, int H, const std::string& colour
   TextStyle style;
   style.size = H * TEXT_SHARE;
   style.bold = true;
-  style.color = Color{255, 255, 255, 255};
+  // White on the darker colours, dark ink on yellow.
+  const double light = 0.299 * face.r + 0.587 * face.g + 0.114 * face.b;
+  style.color = light > LIGHT_FACE ? Color::rgb(0x4A2E14) : Color{255, 255, 255, 255};
   style.align = HAlign::Center;
   label_ = std::make_shared<Label>(turnText(name), style, W * 0.9, bandHeight, TEXT_NAME);
   label_->setShrinkToFit(true);

@@ -28,6 +28,8 @@ class HandoverBanner : public Container {
   // The band's height and the text's size, as shares of the screen's height.
   static constexpr double BAND_SHARE = 0.22;
   static constexpr double TEXT_SHARE = 0.1;
+  // Bands brighter than this (0..255) carry dark words.
+  static constexpr double LIGHT_FACE = 170;
 
   // Covers a screen of W × H; onGone runs once, when it goes (time or tap).
   HandoverBanner(App& app, int W, int H, const std::string& colour, const std::string& name,

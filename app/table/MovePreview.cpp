@@ -93,7 +93,7 @@ void MovePreview::rebuild(const std::optional<Move>& move) {
       TextStyle style;
       style.size = TEXT_SIZE;
       style.bold = true;
-      style.color = PlayerColors::rgb(table_.getPlayerByID(a.playerID).color);
+      style.color = PlayerColors::onPaper(table_.getPlayerByID(a.playerID).color);
       auto text = std::make_shared<Text>("+" + std::to_string(a.points), style, "badgePoints");
       text->setPosition(x, PAD);
       badge->addChild(text);

@@ -17,4 +17,9 @@ Color PlayerColors::rgb(const std::string& colour) {
   return Color::rgb(0x4A2E14);
 }
 
+Color PlayerColors::onPaper(const std::string& colour) {
+  if (colour == "yellow") return Color::rgb(0xB8860B);
+  return rgb(colour);
+}
+
 }  // namespace tessaland

@@ -21,6 +21,8 @@ struct PlayerColors {
   static std::string field(const std::string& colour) { return colour + "_field"; }
   // The colour itself, as the pieces are painted; dark ink for an unknown name.
   static Color rgb(const std::string& colour);
+  // The colour for words on light paper: yellow deepened to be read.
+  static Color onPaper(const std::string& colour);
 };
 
 }  // namespace tessaland

@@ -181,7 +181,7 @@ TEST_F(TableComfortsTest, APreviewOfATieShowsBothColoursAndThePointsTheTurnThenG
       texts.push_back(text->text());
     }
   }
-  EXPECT_EQ(colours, (std::vector<Color>{PlayerColors::rgb("blue"), PlayerColors::rgb("red")}));
+  EXPECT_EQ(colours, (std::vector<Color>{PlayerColors::onPaper("blue"), PlayerColors::onPaper("red")}));
 
   // Still there while the piece is chosen; the turn then gives exactly that.
   pressOk();
