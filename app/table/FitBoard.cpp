@@ -56,7 +56,15 @@ CameraView FitBoard::fitView() const {
   const BoardCamera* camera = table_.camera();
   std::vector<RectF> squares;
   RectF spread;
-  for (const auto& t : table_.tilesBoard) {
+  // The turn's tile too, while it lies on a place.
+  std::vector<const DrawnTile*> shown;
+  for (const auto& t : table_.tilesBoard) shown.push_back(t.get());
+  const DrawnTile* held = table_.currentTile.get();
+  if (held && held->tile->positioned() && held->image->parent() == table_.mapContainer.get() &&
+      std::find(shown.begin(), shown.end(), held) == shown.end()) {
+    shown.push_back(held);
+  }
+  for (const DrawnTile* t : shown) {
     const Cell c = t->tile->indexes;
     const PointF at = BoardCamera::getPointByIndex(c.x, c.y);
     squares.push_back({at.x - BoardCamera::HALF_TILE, at.y - BoardCamera::HALF_TILE, BoardCamera::TILE_SIZE,

@@ -34,7 +34,8 @@ class FitBoard {
   FitBoard& operator=(const FitBoard&) = delete;
 
   Button& button() const { return *button_; }
-  // Where the camera looks to show every tile of the table's board.
+  // Where the camera looks to show every tile of the table's board, and the
+  // turn's tile when it lies on a place.
   CameraView fitView() const;
   // Animates the camera to fitView().
   void fit();
