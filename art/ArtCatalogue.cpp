@@ -67,6 +67,8 @@ std::vector<PictureEntry> buildCatalogue() {
   add("bag_up", "table", b, b, [wood] { return paintRoundButton(256, wood, Glyph::Sack, ButtonState::Up); }, {box(BAG_LABEL_SLOT)});
   add("chat_up", "table", b, b, [wood] { return paintRoundButton(256, wood, Glyph::Chat, ButtonState::Up); });
   add("bug_up", "table", b, b, [wood] { return paintRoundButton(256, wood, Glyph::Bug, ButtonState::Up); });
+  add("fit_up", "table", b, b, [wood] { return paintRoundButton(256, wood, Glyph::Corners, ButtonState::Up); });
+  add("hint_up", "table", b, b, [wood] { return paintRoundButton(256, wood, Glyph::Bulb, ButtonState::Up); });
   add("paper_bg", "table", 1814, 1327, [] { return paintPaper(1814, 1327, 71); });
   add("paper_hline", "table", 1200, 40, [] { return paintPaperLine(1200, 40); });
   add("checked", "table", 160, 160, [] { return paintCheckbox(160, true); });
@@ -335,7 +337,7 @@ void writeContactSheet(const std::string& path, const std::map<std::string, cons
   }
   y += 200;
   x = 12;
-  for (const char* name : {"ok_btn_up", "ok_btn_down", "cancel_btn_up", "cancel_btn_down", "exit_up", "settings_up", "bag_up", "chat_up", "bug_up", "checked", "unchecked"}) {
+  for (const char* name : {"ok_btn_up", "ok_btn_down", "cancel_btn_up", "cancel_btn_down", "exit_up", "settings_up", "bag_up", "chat_up", "bug_up", "fit_up", "hint_up", "checked", "unchecked"}) {
     if (const Canvas* p = get(name)) place(cr, *p, x, y, 110);
     x += 118;
   }

@@ -35,6 +35,16 @@ void glyphPath(cairo_t* cr, Glyph g, double s) {
       cairo_line_to(cr, -0.36 * s, 0);
       cairo_line_to(cr, -0.05 * s, 0.3 * s);
       break;
+    case Glyph::Corners:
+      // Four corners of a frame: the whole board in view.
+      for (int sx : {-1, 1}) {
+        for (int sy : {-1, 1}) {
+          cairo_move_to(cr, sx * 0.36 * s, sy * 0.08 * s);
+          cairo_line_to(cr, sx * 0.36 * s, sy * 0.34 * s);
+          cairo_line_to(cr, sx * 0.1 * s, sy * 0.34 * s);
+        }
+      }
+      break;
     default: break;
   }
 }
@@ -56,7 +66,25 @@ void drawGlyph(cairo_t* cr, Glyph g, double s) {
   switch (g) {
     case Glyph::Check:
     case Glyph::Cross:
-    case Glyph::ArrowLeft: strokeGlyph(cr, g, s); return;
+    case Glyph::ArrowLeft:
+    case Glyph::Corners: strokeGlyph(cr, g, s); return;
+    case Glyph::Bulb: {
+      // A light bulb: the idea of a move.
+      ellipsePath(cr, 0, -0.1 * s, 0.27 * s, 0.27 * s);
+      fillInk(cr, Colour::hex(0xF6D55C), s * 0.05);
+      roundedRectPath(cr, -0.13 * s, 0.18 * s, 0.26 * s, 0.18 * s, 0.04 * s);
+      fillInk(cr, Colour::hex(0x9A9A9A), s * 0.04);
+      cairo_new_path(cr);
+      cairo_move_to(cr, -0.08 * s, -0.02 * s);
+      cairo_line_to(cr, 0, 0.08 * s);
+      cairo_line_to(cr, 0.08 * s, -0.02 * s);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      setColour(cr, pal::INK);
+      cairo_set_line_width(cr, s * 0.03);
+      cairo_stroke(cr);
+      return;
+    }
     case Glyph::Door: {
       roundedRectPath(cr, -0.36 * s, -0.4 * s, 0.44 * s, 0.8 * s, 0.05 * s);
       fillInk(cr, pal::WOOD_LIGHT, s * 0.05);

@@ -8,7 +8,7 @@
 
 namespace tessaland::art {
 
-enum class Glyph { Check, Cross, Door, Gear, Sack, Chat, Bug, ArrowLeft };
+enum class Glyph { Check, Cross, Door, Gear, Sack, Chat, Bug, ArrowLeft, Corners, Bulb };
 enum class ButtonState { Up, Over, Down };
 
 // Where a screen puts words or a picture on one of the pictures.

@@ -37,6 +37,7 @@
 #include "core/model/serialization/TileServerSerialize.h"
 #include "core/protocol/CommandNames.h"
 #include "core/session/commands/FieldReader.h"
+#include "app/table/TableComforts.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
 
@@ -83,6 +84,7 @@ void GameTableView::onAddedToStage() {
   buildLayers();
   buildButtons();
   buildDialogs();
+  comforts_ = std::make_unique<TableComforts>(*this);
   layOut();
   updateBackground();
   routeKeysTo(*this, bagTiles);
@@ -294,6 +296,7 @@ void GameTableView::layOutButtons() {
   }
   bugButton->setScale(side / bugButton->width());
   bugButton->setPosition(W - side - COLUMN_MARGIN, H - side - COLUMN_MARGIN);
+  if (comforts_) comforts_->layOut();
 }
 
 void GameTableView::layOutDialogs() {
@@ -381,6 +384,7 @@ void GameTableView::destroy() {
     robotTimeout.reset();
   }
   if (scoreTurn_) scoreTurn_->stop();
+  if (comforts_) comforts_->stop();
   if (camera_) camera_->stop();
   for (const auto& t : tilesBoard) t->stopAnimations();
   frameHook_.cancel();
@@ -564,6 +568,7 @@ void GameTableView::showGameOver(const nlohmann::json& outcomes) {
   fade->to(TweenProperty::Alpha, 1);
   app().tweens().add(fade);
   gameOverPanel->playEndSound();
+  if (comforts_) comforts_->gameOverShown(*gameOverPanel, outcomes);
 }
 
 void GameTableView::sendBugMsg(const std::string& text) {

@@ -49,6 +49,7 @@ class Rect;
 class ScoreTurn;
 class SettingsPanel;
 class TableTurn;
+class TableComforts;
 
 class GameTableView : public MultiplayerGame {
  public:
@@ -193,6 +194,8 @@ class GameTableView : public MultiplayerGame {
   void pressCancel();
   const std::vector<std::shared_ptr<MarkerImage>>& placeMarkers() const;
   const std::vector<MeepleMarkerImage*>& meepleMarkers() const;
+  // Fit board, hand-over banner, move preview, hint, game-over extras.
+  TableComforts* comforts() const { return comforts_.get(); }
 
  private:
   void buildLayers();
@@ -221,6 +224,7 @@ class GameTableView : public MultiplayerGame {
   std::unique_ptr<ScoreTurn> scoreTurn_;
   Subscription frameHook_;
   Subscription keyHook_;
+  std::unique_ptr<TableComforts> comforts_;
 };
 
 }  // namespace tessaland

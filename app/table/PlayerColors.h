@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include "app/display/Color.h"
+
 namespace tessaland {
 
 struct PlayerColors {
@@ -17,6 +19,10 @@ struct PlayerColors {
   static std::string follower(const std::string& colour) { return colour + "_follower"; }
   static std::string farmer(const std::string& colour) { return colour + "_farmer"; }
   static std::string field(const std::string& colour) { return colour + "_field"; }
+  // The colour itself, as the pieces are painted; dark ink for an unknown name.
+  static Color rgb(const std::string& colour);
+  // The colour for words on light paper: yellow deepened to be read.
+  static Color onPaper(const std::string& colour);
 };
 
 }  // namespace tessaland

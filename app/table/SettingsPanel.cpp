@@ -5,6 +5,8 @@
 #include "app/platform/App.h"
 #include "app/shell/MusicChannel.h"
 #include "app/shell/SoundUtils.h"
+#include "core/text/Texts.h"
+#include "app/widgets/Button.h"
 #include "app/widgets/Checkbox.h"
 #include "app/widgets/Label.h"
 #include "core/text/Texts.h"
@@ -39,6 +41,24 @@ SettingsPanel::SettingsPanel(App& app, std::function<void()> onClose) : TableDia
   addChild(effects_);
 
   addCloseButton(CLOSE_SIZE, std::move(onClose));
+}
+
+Checkbox& SettingsPanel::addToggle(const std::string& nodeName, const std::string& text, bool on,
+                                   std::function<void(bool)> onChange) {
+  const double lineWidth = TOGGLE_X - LINE_X - LINE_GAP;
+  Label& line = addText(nodeName + "Line", text, LINE_SIZE, HAlign::Left, LINE_X, nextLineY_, lineWidth);
+  line.setVAlign(VAlign::Top);
+  line.setWrap(true);
+  line.setBox(lineWidth, LINE_HEIGHT);
+  auto toggle = Checkbox::fromTextures(app_.textures(), nodeName);
+  toggle->setPosition(TOGGLE_X, nextLineY_ - (MUSIC_Y - MUSIC_TOGGLE_Y));
+  toggle->setChecked(on);
+  toggle->onChange = std::move(onChange);
+  nextLineY_ += LINE_STEP;
+  // Under the close button, which stays on top.
+  Checkbox& added = *toggle;
+  addChildAt(toggle, closeButton() ? static_cast<std::size_t>(childIndex(*closeButton())) : numChildren());
+  return added;
 }
 
 }  // namespace tessaland

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/table/TableDialogFrame.h"
 
@@ -33,11 +34,16 @@ class SettingsPanel : public TableDialogFrame {
   static constexpr double LINE_GAP = 30;
   // A line's height: two lines of text beside the toggle before it shrinks.
   static constexpr double LINE_HEIGHT = 150;
+  static constexpr double LINE_STEP = EFFECTS_Y - MUSIC_Y;
 
   // onClose runs when the close button is released.
   SettingsPanel(App& app, std::function<void()> onClose);
 
   std::string typeName() const override { return "SettingsPanel"; }
+
+  // One more line with its toggle, `LINE_STEP` below the lines before it.
+  Checkbox& addToggle(const std::string& nodeName, const std::string& text, bool on,
+                      std::function<void(bool)> onChange);
 
   Checkbox& musicToggle() const { return *music_; }
   Checkbox& effectsToggle() const { return *effects_; }
@@ -45,6 +51,7 @@ class SettingsPanel : public TableDialogFrame {
  private:
   std::shared_ptr<Checkbox> music_;
   std::shared_ptr<Checkbox> effects_;
+  double nextLineY_ = EFFECTS_Y + LINE_STEP;
 };
 
 }  // namespace tessaland

@@ -1,5 +1,7 @@
 #include "app/table/TableTurn.h"
 
+#include "app/table/TableComforts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -141,6 +143,7 @@ void TableTurn::present(const nlohmann::json& command) {
     removeMarkers();
   }
   if (table_.state().mode == TableState::PASS_TO_PLAYER) table_.showOwnPieces();
+  if (TableComforts* comforts = table_.comforts()) comforts->turnPresented();
 }
 
 // ----- candidate places and turns

@@ -52,6 +52,26 @@ std::optional<PlaceRequest> readPlaceRequest(const json& data) {
   }
 }
 
+// Puts the tile on the request's cell and turn with the request's piece when
+// the player has one of that kind left (and a tractor its place); the piece
+// is counted off the record. Whether a piece was set.
+bool layTile(Tile& tile, const PlaceRequest& req, int playerID, PlayerGameRecord* plr) {
+  tile.position(req.x, req.y);
+  tile.rotate(req.rotation, false);
+  if (req.region > -1 && plr && plr->numFarmers > 0) {
+    tile.setModelMeeple(req.region, req.quadrant, playerID);
+    plr->numFarmers -= 1;
+    return true;
+  }
+  if (req.quadrant > -1 && plr && plr->numTractors > 0 &&
+      tile.quadMarkerOverrides[static_cast<std::size_t>(req.quadrant)].has_value()) {
+    tile.setModelMeeple(req.region, req.quadrant, playerID);
+    plr->numTractors -= 1;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 GameSession::GameSession(Scheduler& scheduler, Random& random, Delivery& delivery, GameSetup setup)
@@ -269,23 +289,10 @@ void GameSession::handlePlaceTileRequest(int senderId, const json& data) {
 
 void GameSession::applyPlace(int senderId, const PlaceRequest& req) {
   TilePtr tile = currentTile;
-  tile->position(req.x, req.y);
-  tile->rotate(req.rotation, false);
   PlayerGameRecord* plr = getPlrData(senderId);
-  int setRegion = -1;
-  int setQuadrant = -1;
-  if (req.region > -1 && plr && plr->numFarmers > 0) {
-    tile->setModelMeeple(req.region, req.quadrant, senderId);
-    plr->numFarmers -= 1;
-    setRegion = req.region;
-    setQuadrant = req.quadrant;
-  } else if (req.quadrant > -1 && plr && plr->numTractors > 0 &&
-             tile->quadMarkerOverrides[static_cast<std::size_t>(req.quadrant)].has_value()) {
-    tile->setModelMeeple(req.region, req.quadrant, senderId);
-    plr->numTractors -= 1;
-    setRegion = req.region;
-    setQuadrant = req.quadrant;
-  }
+  const bool piece = layTile(*tile, req, senderId, plr);
+  const int setRegion = piece ? req.region : -1;
+  const int setQuadrant = piece ? req.quadrant : -1;
   tilesBoard.add(tile);
 
   if (!isPassToPlayer) {
@@ -295,6 +302,28 @@ void GameSession::applyPlace(int senderId, const PlaceRequest& req) {
                                                         tile->rotation, setRegion, setQuadrant});
   }
   next(tile);
+}
+
+std::optional<std::vector<ScoreAnimation>> GameSession::previewPlace(int senderId, const PlaceRequest& req) const {
+  const json request = protocol::PlaceTileRequest{req.x, req.y, req.rotation, req.region, req.quadrant};
+  const PlaceCheck check = checkPlace(senderId, request);
+  if (check.code != ERRCODE_OK) return std::nullopt;
+  std::vector<TilePtr> copies;
+  copies.reserve(tilesBoard.size() + 1);
+  for (const auto& t : tilesBoard.tiles()) copies.push_back(t->clone(false, true, true));
+  Board board(copies);
+  std::vector<PlayerRecord> seats = players;
+  PlayerGameRecord* plr = nullptr;
+  for (auto& p : seats) {
+    if (p.id == senderId) plr = &p.customData;
+  }
+  TilePtr tile = currentTile->clone();
+  layTile(*tile, check.request, senderId, plr);
+  board.add(tile);
+  SeatLedger ledger(seats);
+  std::vector<ScoreAnimation> awards;
+  calcEndTurn(board, tile.get(), ledger, awards);
+  return awards;
 }
 
 void GameSession::handleGetBagTiles(int senderId) {
@@ -335,6 +364,7 @@ void GameSession::next(const TilePtr& played) {
   if (played && played->positioned() && tilesBoard.at(played->indexes) == played.get()) {
     SeatLedger ledger(players);
     calcEndTurn(tilesBoard, played.get(), ledger, animationData);
+    scoreKinds.add(animationData, tilesBoard);
   }
   const int delay = static_cast<int>(animationData.size()) * ANIMATION_MS;
   delivery_.toParticipants(cmd::PLAY_SCORE_ANIMATIONS, protocol::PlayScoreAnimations{animationData});
@@ -353,6 +383,7 @@ void GameSession::finishGame() {
   currentTile = nullptr;
   SeatLedger ledger(players);
   calcEndGame(tilesBoard, ledger, animationData);
+  scoreKinds.add(animationData, tilesBoard);
 
   protocol::GameOver over;
   for (const auto& p : players) over.outcomesList.push_back(protocol::Outcome{p.id, p.nickname, p.customData.score});

@@ -22,6 +22,7 @@
 #include "core/session/GameSetup.h"
 #include "core/session/GameState.h"
 #include "core/session/commands/PlayerRecord.h"
+#include "core/session/ScoreKinds.h"
 #include "core/util/Random.h"
 #include "core/util/Scheduler.h"
 
@@ -96,6 +97,10 @@ class GameSession {
   PlaceCheck checkPlace(int senderId, const nlohmann::json& request) const;
   // Lays the drawn tile as a request that checkPlace accepted, and ends the turn.
   void applyPlace(int senderId, const PlaceRequest& request);
+  // What the end of the turn would award if `senderId` laid the drawn tile
+  // so: checkPlace, then the turn's scoring on copies of the board and the
+  // seats. Nothing when checkPlace refuses the request; changes nothing.
+  std::optional<std::vector<ScoreAnimation>> previewPlace(int senderId, const PlaceRequest& request) const;
 
   Scheduler& scheduler() { return scheduler_; }
   Random& random() { return random_; }
@@ -129,6 +134,8 @@ class GameSession {
   std::vector<TilePtr> tilesBag;
   Board tilesBoard;
   std::vector<ScoreAnimation> animationData;
+  // Every award of the game so far by kind (not kept in saved games).
+  ScoreKindTally scoreKinds;
   bool gameOver() const { return gameOver_; }
   bool started() const { return started_; }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/robot/RobotPlayer.h"
 #include "core/protocol/CommandNames.h"
+#include "core/session/RobotMove.h"
 #include "core/session/commands/GameCommands.h"
 #include "core/util/CUtils.h"
 #include "core/util/UtilsAPI.h"
@@ -40,12 +40,6 @@ bool namesPlayer(const json& data, int id) {
   return it != data.end() && it->is_number_integer() && it->get<std::int64_t>() == id;
 }
 
-PlrData robotRecord(const PlayerGameRecord& r) {
-  PlrData d(r.score, r.color, r.numFarmers, r.numTractors);
-  if (r.robotLevel) d.robotLevel = *r.robotLevel;
-  return d;
-}
-
 }  // namespace
 
 LocalRobotSeats::LocalRobotSeats(GameSession& server) : server_(server) {}
@@ -73,15 +67,10 @@ void LocalRobotSeats::play(int robotId, const std::string& name, const json& dat
   // A move that comes due after its turn has passed (the game ended, or
   // another turn began) has nothing to play.
   if (server_.gameOver() || server_.currentPlayerID != robotId || !server_.currentTile) return;
-  const PlayerGameRecord* own = server_.getPlrData(robotId);
-  if (own == nullptr) return;
+  if (server_.getPlrData(robotId) == nullptr) return;
 
-  ScoreTable table;
-  table.reserve(server_.players.size());
-  for (const auto& p : server_.players) table.push_back(ScoreTableEntry{p.id, robotRecord(p.customData)});
   if (beforeDecision) beforeDecision();
-  const auto move = chooseRobotPlay(server_.tilesBoard.tiles(), server_.tilesBag, robotId, table, server_.places,
-                                    robotRecord(*own), *server_.currentTile, server_.random());
+  const auto move = robotMoveFor(server_, robotId, server_.random());
   if (afterDecision) afterDecision();
   if (!move) {
     UtilsAPI::traceText("robot " + std::to_string(robotId) + " found no place for tile " +

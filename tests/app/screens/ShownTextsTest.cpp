@@ -94,6 +94,14 @@ class ShownTextsTest : public TableTest, public ::testing::WithParamInterface<La
   bool allowed(const std::string& text) const {
     if (values_.count(text) != 0 || keys::UNTRANSLATED_KEYS.count(text) != 0) return true;
     if (FIXED_LABELS.count(text) != 0 || text == "v " + Config::current().versionLabel) return true;
+    // A table's text with a seat name in its "[name]" ("Anna ist dran").
+    for (const auto& value : values_) {
+      const std::size_t mark = value.find("[name]");
+      if (mark == std::string::npos) continue;
+      for (const auto& name : seatNames()) {
+        if (std::string(value).replace(mark, 6, name) == text) return true;
+      }
+    }
     // Numbers, and lines made of seat names, numbers and marks ("#1 - Robot 1 (34)").
     std::string rest = text;
     for (const auto& name : seatNames()) {

@@ -16,6 +16,7 @@
 #include "app/table/DrawnTile.h"
 #include "app/table/GameTableView.h"
 #include "app/table/MarkerImage.h"
+#include "app/table/TableComforts.h"
 #include "app/widgets/Button.h"
 #include "core/session/SinglePlayerController.h"
 #include "tests/app/shell/ScreensTestSupport.h"
@@ -78,14 +79,14 @@ class TableTest : public ScreensTest {
   SinglePlayerController& server() { return *table().localServer(); }
 
   // Lets time pass until the local player holds an unplayed tile with
-  // markers shown; false when that did not come within maxMs.
+  // markers shown and uncovered; false when that did not come within maxMs.
   bool untilMyTurn(double maxMs = 60000) {
     return until([this] { return myTurnReady(); }, maxMs);
   }
   bool myTurnReady() {
     GameTableView& t = table();
     return t.isMyTurn() && !t.camera()->centring() && t.currentTile() && !t.currentTile()->tile->positioned() && !t.placeMarkers().empty() &&
-           !t.selectingMeeple();
+           !t.selectingMeeple() && !(t.comforts() && t.comforts()->bannerShowing());
   }
   bool until(const std::function<bool()>& done, double maxMs) {
     for (double waited = 0; waited <= maxMs; waited += 100) {

@@ -10,6 +10,7 @@
 namespace tessaland::keys {
 
 inline const std::string PLACEHOLDER_KEY = "Game is created and will start when [num] players join";
+inline const std::string TURN_KEY = "[name]'s turn";
 
 inline const std::vector<std::string> SCREEN_KEYS{
     // alerts
@@ -51,6 +52,9 @@ inline const std::vector<std::string> SCREEN_KEYS{
     "Error creating the table. Please try again", "WAITING OTHERS", "Add Robot", PLACEHOLDER_KEY,
     // table dialogs
     "Remaining tiles", "GAME OVER", "Music enabled", "Sound effects enabled", "Report a bug",
+    // the table's comforts
+    TURN_KEY, "Board", "Play again", "Ranking", "Roads", "Fields", "Cloisters and windmills", "Farms",
+    "Show what a move scores",
     // the intro while online play is not built
     "Online play is not in this build yet.",
 };

@@ -69,11 +69,12 @@ TEST(TranslationTablesTest, TranslatedTablesCoverExactlyTheTranslatedKeys) {
 
 TEST(TranslationTablesTest, EnglishHoldsOnlyWhatDiffersOrHasPlaceholders) {
   const auto entries = TextUtils::splitEncodedText(tableText("EN"));
-  EXPECT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries.size(), 4u);
   EXPECT_EQ(entries.get("entered"), "joined again");
   // No new password is mailed: a link to set one is.
   EXPECT_EQ(entries.get("New password was sent"), "A link to set a new password was sent to your email");
   EXPECT_EQ(entries.get(keys::PLACEHOLDER_KEY), keys::PLACEHOLDER_KEY);
+  EXPECT_EQ(entries.get(keys::TURN_KEY), keys::TURN_KEY);
 }
 
 TEST(TranslationTablesTest, PlaceholderIsFilledInEveryLanguage) {
@@ -81,16 +82,24 @@ TEST(TranslationTablesTest, PlaceholderIsFilledInEveryLanguage) {
   Texts& texts = Texts::inst();
   TextUtils::TextMap replacements;
   replacements.put("num", "3");
-  for (const auto& lang : ALL_LANGUAGES) {
-    SCOPED_TRACE(lang);
-    const auto value = TextUtils::splitEncodedText(tableText(lang)).get(keys::PLACEHOLDER_KEY);
-    ASSERT_TRUE(value.has_value());
-    EXPECT_NE(value->find("[num]"), std::string::npos);
+  replacements.put("name", "Ben");
+  struct Case {
+    const std::string& key;
+    const char* placeholder;
+    const char* value;
+  };
+  for (const Case& c : {Case{keys::PLACEHOLDER_KEY, "[num]", "3"}, Case{keys::TURN_KEY, "[name]", "Ben"}}) {
+    for (const auto& lang : ALL_LANGUAGES) {
+      SCOPED_TRACE(lang + " " + c.key);
+      const auto value = TextUtils::splitEncodedText(tableText(lang)).get(c.key);
+      ASSERT_TRUE(value.has_value());
+      EXPECT_NE(value->find(c.placeholder), std::string::npos);
 
-    ASSERT_TRUE(texts.chooseLanguage(lang));
-    const std::string filled = texts.get(keys::PLACEHOLDER_KEY, &replacements);
-    EXPECT_EQ(filled.find("[num]"), std::string::npos) << filled;
-    EXPECT_NE(filled.find('3'), std::string::npos) << filled;
+      ASSERT_TRUE(texts.chooseLanguage(lang));
+      const std::string filled = texts.get(c.key, &replacements);
+      EXPECT_EQ(filled.find(c.placeholder), std::string::npos) << filled;
+      EXPECT_NE(filled.find(c.value), std::string::npos) << filled;
+    }
   }
   Texts::resetInstanceForTests();
 }
