@@ -1,3 +1,4 @@
+#include "server/admin/LoadTokens.h"
 #include "server/admin/OperatorCommands.h"
 #include "server/process/ServerOptions.h"
 #include "server/process/ServerProcess.h"
@@ -19,6 +20,7 @@ int main(int argc, char **argv) {
   case ServerOptions::Command::AddUser:
     return addUserCommand(options, std::cin, ::isatty(STDIN_FILENO) == 1, std::cout, std::cerr);
   case ServerOptions::Command::Reports: return reportsCommand(options, std::cout, std::cerr);
+  case ServerOptions::Command::LoadTokens: return loadTokensCommand(options, std::cout, std::cerr);
   case ServerOptions::Command::Serve: break;
   }
   return runServer(options, std::cerr, std::cerr);

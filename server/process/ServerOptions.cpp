@@ -75,6 +75,10 @@ std::optional<int> parseOptions(int argc, const char *const *argv, ServerOptions
   addUser->add_option("EMAIL", options.newEmail, "its e-mail address")->required();
   CLI::App *reports = app.add_subcommand("reports", "list the stored bug and crash reports, newest first");
   reports->add_option("--limit", options.reportLimit, "how many")->capture_default_str()->check(CLI::PositiveNumber);
+  CLI::App *loadTokens = app.add_subcommand("load-tokens", "print session tokens for a load run, one a line, "
+                                                           "for the accounts PREFIX1..PREFIXN (made when missing)");
+  loadTokens->add_option("--prefix", options.loadPrefix, "the accounts' names before their numbers")->required();
+  loadTokens->add_option("--count", options.loadCount, "how many")->required()->check(CLI::PositiveNumber);
   app.require_subcommand(0, 1);
 
   try {
@@ -127,6 +131,8 @@ std::optional<int> parseOptions(int argc, const char *const *argv, ServerOptions
     options.command = ServerOptions::Command::AddUser;
   } else if (reports->parsed()) {
     options.command = ServerOptions::Command::Reports;
+  } else if (loadTokens->parsed()) {
+    options.command = ServerOptions::Command::LoadTokens;
   }
   return std::nullopt;
 }

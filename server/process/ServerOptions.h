@@ -17,7 +17,7 @@ struct ListenAddress {
 std::optional<ListenAddress> parseListenAddress(const std::string &text);
 
 struct ServerOptions {
-  enum class Command { Serve, AddUser, Reports } command = Command::Serve;
+  enum class Command { Serve, AddUser, Reports, LoadTokens } command = Command::Serve;
 
   std::filesystem::path dataDir;
   std::filesystem::path databaseFile;
@@ -34,6 +34,9 @@ struct ServerOptions {
   std::string newEmail;
   // reports
   int reportLimit = 50;
+  // load-tokens
+  std::string loadPrefix;
+  int loadCount = 0;
 
   std::filesystem::path outboxFolder() const { return dataDir / "outbox"; }
   std::filesystem::path screenshotFolder() const { return dataDir / "reports"; }
