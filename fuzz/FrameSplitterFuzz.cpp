@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   // The first byte chooses a small cap, so that inputs of a few bytes reach
   // it, or the real one; the second seeds where the pieces end.
-  const std::size_t cap = data[0] == 0xff ? tessaland::protocol::MAX_FRAME_BYTES : std::size_t{data[0] % 32 + 1};
+  const std::size_t cap = data[0] == 0xff ? tessaland::protocol::MAX_FRAME_BYTES : static_cast<std::size_t>(data[0] % 32 + 1);
   std::uint32_t cuts = data[1] * 2654435761u + 1;
   const std::string_view stream(reinterpret_cast<const char*>(data) + 2, size - 2);
 
