@@ -26,6 +26,9 @@ constexpr int APP_ROBOT_ANSWER_MS = 1500;
 // What a player takes to leave a finished game's table and create the next.
 constexpr int NEXT_TABLE_MS = 1000;
 constexpr int RETRY_TABLE_MS = 2000;
+// A request the server dropped (past a message budget) is sent again.
+constexpr int UNANSWERED_TABLE_MS = 5000;
+constexpr int UNFILLED_TABLE_MS = 15000;
 // The server's frames may exceed what it accepts itself (a robot request
 // carries the board and the bag).
 constexpr std::size_t MAX_INCOMING_FRAME = 1 << 20;
@@ -37,7 +40,7 @@ std::int64_t roomOf(const json& data, const char* key) {
 
 }  // namespace
 
-LoadClient::LoadClient(LoadRun& run, std::string token, TokenClaims claims, std::uint64_t seed)
+LoadClient::LoadClient(LoadRun& run, std::string token, TokenClaims claims, std::uint64_t seed, bool traced)
     : run_(run),
       token_(std::move(token)),
       claims_(std::move(claims)),
@@ -45,7 +48,8 @@ LoadClient::LoadClient(LoadRun& run, std::string token, TokenClaims claims, std:
       socket_(run.io()),
       moveTimer_(run.io()),
       robotTimer_(run.io()),
-      tableTimer_(run.io()) {}
+      tableTimer_(run.io()),
+      traced_(traced) {}
 
 void LoadClient::connect(const std::vector<asio::ip::tcp::endpoint>& endpoints, std::function<void(bool)> done) {
   asio::async_connect(socket_, endpoints,
@@ -87,6 +91,7 @@ void LoadClient::pairWith(LoadClient& joiner) {
 void LoadClient::createTable() {
   if (!open_ || role_ != Role::CREATOR) return;
   const LoadOptions& o = run_.options();
+  waitForTable(UNANSWERED_TABLE_MS);
   send(msg::NEW_TABLE, json{{"numPlayers", 2 + o.robotsPerTable},
                             {"numRobots", 0},
                             {"gameType", "standard"},
@@ -119,6 +124,7 @@ void LoadClient::received(std::size_t bytes, LoadClock::time_point at) {
       protocol::splitFrames(carried_, std::string_view(buffer_.data(), bytes), MAX_INCOMING_FRAME);
   carried_ = std::move(split.rest);
   for (const std::string& text : split.texts) {
+    if (traced_) run_.traceStream() << "<- " << text << "\n";
     json m = json::parse(text, nullptr, false);
     if (!m.is_object() || !m.contains(msg::NAME) || !m[msg::NAME].is_string()) {
       if (run_.measuring()) ++run_.counters().unreadable;
@@ -139,6 +145,7 @@ void LoadClient::message(const std::string& name, const json& data, LoadClock::t
     if (inner == data.end() || !inner->is_string()) return;
     game(inner->get<std::string>(), body != data.end() && body->is_object() ? *body : json::object(), at);
   } else if (name == msg::GAME_STARTING) {
+    tableTimer_.cancel();
     roomId_ = roomOf(data, ROOM_ID);
     table_.emplace(claims_.id);
     asked_.reset();
@@ -147,13 +154,13 @@ void LoadClient::message(const std::string& name, const json& data, LoadClock::t
     const int code = data.value(ERROR_CODE, -1);
     if (code != 0) {
       if (run_.measuring()) ++c.refusedTables[code];
-      tableTimer_.expires_after(std::chrono::milliseconds(RETRY_TABLE_MS));
-      tableTimer_.async_wait([this](const asio::error_code& e) {
-        if (!e) createTable();
-      });
+      waitForTable(RETRY_TABLE_MS);
       return;
     }
     if (run_.measuring()) ++c.tablesCreated;
+    // A table that never fills (the partner's join refused or lost) is
+    // given up for a new one.
+    waitForTable(UNFILLED_TABLE_MS);
     const std::int64_t room = roomOf(data, ROOM_ID);
     for (int r = 0; r < run_.options().robotsPerTable; ++r) send(msg::ADD_ROBOT, json{{ROOM_ID, room}});
     if (partner_) partner_->joinTable(room);
@@ -213,13 +220,15 @@ void LoadClient::game(const std::string& name, const json& data, LoadClock::time
     table_.reset();
     moveTimer_.cancel();
     robotTimer_.cancel();
-    if (role_ == Role::CREATOR) {
-      tableTimer_.expires_after(std::chrono::milliseconds(run_.options().noDelays ? 0 : NEXT_TABLE_MS));
-      tableTimer_.async_wait([this](const asio::error_code& e) {
-        if (!e) createTable();
-      });
-    }
+    if (role_ == Role::CREATOR) waitForTable(run_.options().noDelays ? 0 : NEXT_TABLE_MS);
   }
+}
+
+void LoadClient::waitForTable(int ms) {
+  tableTimer_.expires_after(std::chrono::milliseconds(ms));
+  tableTimer_.async_wait([this](const asio::error_code& e) {
+    if (!e) createTable();
+  });
 }
 
 int LoadClient::delayMs(int announcedMs, int appMs) {
@@ -280,7 +289,9 @@ void LoadClient::sendGame(const char* name, json data) {
 
 void LoadClient::send(const char* name, json data) {
   if (!open_) return;
-  queued_ += json{{msg::NAME, name}, {msg::MESSAGE, std::move(data)}}.dump();
+  const std::string text = json{{msg::NAME, name}, {msg::MESSAGE, std::move(data)}}.dump();
+  if (traced_) run_.traceStream() << "-> " << text << "\n";
+  queued_ += text;
   queued_.push_back('\0');
   writeMore();
 }

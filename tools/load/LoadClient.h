@@ -21,7 +21,7 @@ class LoadClient {
  public:
   enum class Role { IDLE, CREATOR, JOINER };
 
-  LoadClient(LoadRun& run, std::string token, TokenClaims claims, std::uint64_t seed);
+  LoadClient(LoadRun& run, std::string token, TokenClaims claims, std::uint64_t seed, bool traced = false);
   LoadClient(const LoadClient&) = delete;
   LoadClient& operator=(const LoadClient&) = delete;
 
@@ -47,6 +47,9 @@ class LoadClient {
   void planMove();
   void move(std::int64_t turn);
   void answerRobot(const nlohmann::json& request);
+  // Creates a table after ms (again, unless a game starts or the server
+  // answers first).
+  void waitForTable(int ms);
   int delayMs(int announcedMs, int appMs);
 
   LoadRun& run_;
@@ -62,6 +65,7 @@ class LoadClient {
   std::string writing_;
   std::string queued_;
   bool open_ = false;
+  bool traced_ = false;
   Role role_ = Role::IDLE;
   LoadClient* partner_ = nullptr;
   std::int64_t roomId_ = 0;

@@ -36,7 +36,8 @@ LoadRun::LoadRun(LoadOptions options, std::vector<std::string> tokens, std::ostr
   for (std::size_t i = 0; i < tokens.size() && static_cast<int>(i) < options_.clients; ++i) {
     auto claims = readTokenClaims(tokens[i]);
     clients_.push_back(std::make_unique<LoadClient>(*this, tokens[i], claims.value_or(TokenClaims{}),
-                                                    options_.seed * 1000003 + i));
+                                                    options_.seed * 1000003 + i,
+                                                    static_cast<int>(i) == options_.traceClient));
   }
   for (int t = 0; t < options_.tables && 2 * t + 1 < static_cast<int>(clients_.size()); ++t) {
     clients_[static_cast<std::size_t>(2 * t)]->pairWith(*clients_[static_cast<std::size_t>(2 * t + 1)]);
@@ -151,8 +152,8 @@ void LoadRun::report(double window) {
   out_ << std::fixed << std::setprecision(2);
   out_ << "connections held:  " << held << " of " << clients_.size() << " (connected " << connected_ << " in "
        << connectSeconds_ << " s; " << c.closedByServer << " closed during the measurement)\n";
-  out_ << "tables:            " << options_.tables << " of " << 2 + options_.robotsPerTable << " seats ("
-       << options_.robotsPerTable << " robots), " << options_.tilesPerTable << " tiles\n";
+  out_ << "tables:            " << options_.tables << ", each of 2 clients and " << options_.robotsPerTable
+       << " robots, " << options_.tilesPerTable << " tiles\n";
   out_ << "window:            " << window << " s\n";
   out_ << "moves:             " << c.moves << " (" << static_cast<double>(c.moves) / window << " per second), "
        << c.robotMoves << " robot moves answered, " << c.games << " games ended, " << c.tablesCreated

@@ -37,6 +37,9 @@ struct LoadOptions {
   // The server's process, for its CPU time and memory; 0 for none.
   int serverPid = 0;
   std::uint64_t seed = 1;
+  // Writes every frame this client (0-based) sends and receives to the
+  // error stream; -1 for none.
+  int traceClient = -1;
 };
 
 using LoadClock = std::chrono::steady_clock;
@@ -72,6 +75,7 @@ class LoadRun {
   const LoadOptions& options() const { return options_; }
   LoadCounters& counters() { return counters_; }
   bool measuring() const { return measuring_; }
+  std::ostream& traceStream() { return err_; }
 
  private:
   void connectMore();

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   app.add_option("--connect-timeout", o.connectTimeoutSeconds, "seconds allowed for connecting")
       ->capture_default_str()
       ->check(CLI::PositiveNumber);
+  app.add_option("--trace-client", o.traceClient, "write the frames of this client (from 0) to standard error");
   app.add_option("--seed", o.seed, "seed of the clients' choices")->capture_default_str();
   CLI11_PARSE(app, argc, argv);
 
