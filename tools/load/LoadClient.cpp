@@ -26,9 +26,10 @@ constexpr int APP_ROBOT_ANSWER_MS = 1500;
 // What a player takes to leave a finished game's table and create the next.
 constexpr int NEXT_TABLE_MS = 1000;
 constexpr int RETRY_TABLE_MS = 2000;
-// A request the server dropped (past a message budget) is sent again.
-constexpr int UNANSWERED_TABLE_MS = 5000;
-constexpr int UNFILLED_TABLE_MS = 15000;
+// A request the server dropped (past a message budget, whose window is
+// 30 s) is sent again; a table that never fills is given up.
+constexpr int UNANSWERED_TABLE_MS = 30000;
+constexpr int UNFILLED_TABLE_MS = 30000;
 // The server's frames may exceed what it accepts itself (a robot request
 // carries the board and the bag).
 constexpr std::size_t MAX_INCOMING_FRAME = 1 << 20;
@@ -98,6 +99,13 @@ void LoadClient::createTable() {
                             {PASSWORD, ""},
                             {fld::CUSTOM_DATA,
                              {{fld::NUM_TILES, o.tilesPerTable}, {fld::NUM_FARMERS, 4}, {fld::NUM_TRACTORS, 3}}}});
+}
+
+void LoadClient::createTableAfter(LoadClock::duration wait) {
+  tableTimer_.expires_after(wait);
+  tableTimer_.async_wait([this](const asio::error_code& e) {
+    if (!e) createTable();
+  });
 }
 
 void LoadClient::joinTable(std::int64_t roomId) {
@@ -224,12 +232,7 @@ void LoadClient::game(const std::string& name, const json& data, LoadClock::time
   }
 }
 
-void LoadClient::waitForTable(int ms) {
-  tableTimer_.expires_after(std::chrono::milliseconds(ms));
-  tableTimer_.async_wait([this](const asio::error_code& e) {
-    if (!e) createTable();
-  });
-}
+void LoadClient::waitForTable(int ms) { createTableAfter(std::chrono::milliseconds(ms)); }
 
 int LoadClient::delayMs(int announcedMs, int appMs) {
   const LoadOptions& o = run_.options();

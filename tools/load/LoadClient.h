@@ -33,6 +33,7 @@ class LoadClient {
   // Pairs this client as the creator of tables that `joiner` joins.
   void pairWith(LoadClient& joiner);
   void createTable();
+  void createTableAfter(LoadClock::duration wait);
   void joinTable(std::int64_t roomId);
 
  private:

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <iomanip>
 
 #include "tools/load/LoadClient.h"
@@ -107,9 +108,13 @@ void LoadRun::connectsDone() {
   });
 }
 
+// Tables are created spread over the warm-up, as players arrive, so that
+// their turns do not all fall at the same moments.
 void LoadRun::startTables() {
-  for (int t = 0; t < options_.tables && 2 * t + 1 < static_cast<int>(clients_.size()); ++t) {
-    clients_[static_cast<std::size_t>(2 * t)]->createTable();
+  const int tables = std::min(options_.tables, static_cast<int>(clients_.size()) / 2);
+  for (int t = 0; t < tables; ++t) {
+    const double at = options_.warmupSeconds * 0.8 * t / tables;
+    clients_[static_cast<std::size_t>(2 * t)]->createTableAfter(after(at));
   }
 }
 
