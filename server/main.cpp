@@ -1,3 +1,4 @@
+#include "server/admin/AdminSocket.h"
 #include "server/admin/LoadTokens.h"
 #include "server/admin/OperatorCommands.h"
 #include "server/process/ServerOptions.h"
@@ -21,6 +22,8 @@ int main(int argc, char **argv) {
     return addUserCommand(options, std::cin, ::isatty(STDIN_FILENO) == 1, std::cout, std::cerr);
   case ServerOptions::Command::Reports: return reportsCommand(options, std::cout, std::cerr);
   case ServerOptions::Command::LoadTokens: return loadTokensCommand(options, std::cout, std::cerr);
+  case ServerOptions::Command::Message:
+    return messageCommand(options.adminSocket(), options.operatorsMessage, std::cout, std::cerr);
   case ServerOptions::Command::Serve: break;
   }
   return runServer(options, std::cerr, std::cerr);

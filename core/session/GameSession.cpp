@@ -61,6 +61,7 @@ GameSession::GameSession(Scheduler& scheduler, Random& random, Delivery& deliver
       numFarmers(setup.numFarmers),
       numTractors(setup.numTractors),
       chosenRobotLevels(std::move(setup.robotLevels)),
+      tileCounts(std::move(setup.tileCounts)),
       scheduler_(scheduler),
       random_(random),
       delivery_(delivery) {
@@ -105,13 +106,18 @@ PlayerGameRecord* GameSession::getPlrData(int id) {
   return p ? &p->customData : nullptr;
 }
 
+int GameSession::copiesOf(int row) const {
+  if (row >= 0 && static_cast<std::size_t>(row) < tileCounts.size()) return tileCounts[static_cast<std::size_t>(row)];
+  return tilesInit()[static_cast<std::size_t>(row)].count;
+}
+
 void GameSession::buildTiles() {
   startTileIndex = CUtils::randRange(random_, 0, TILE_KINDS - 1);
   std::vector<TilePtr> bag;
   int id = 1;
   for (int row = 0; row < TILE_KINDS; ++row) {
     const TileRow& r = tilesInit()[static_cast<std::size_t>(row)];
-    for (int copy = 0; copy < r.count; ++copy, ++id) {
+    for (int copy = 0; copy < copiesOf(row); ++copy, ++id) {
       auto tile = std::make_shared<Tile>(r, id, true);
       if (row == startTileIndex && copy == 0) {
         tile->position(0, 0);
@@ -293,7 +299,9 @@ void GameSession::applyPlace(int senderId, const PlaceRequest& req) {
 
 void GameSession::handleGetBagTiles(int senderId) {
   protocol::BagTilesResponse bag;
-  for (const auto& row : tilesInit()) bag.bagTiles[row.pic] = protocol::BagCount{0, row.count};
+  for (int row = 0; row < TILE_KINDS; ++row) {
+    bag.bagTiles[tilesInit()[static_cast<std::size_t>(row)].pic] = protocol::BagCount{0, copiesOf(row)};
+  }
   for (const auto& t : tilesBag) bag.bagTiles[t->picID].now += 1;
   delivery_.toSeat(senderId, cmd::BAG_TILES_RESPONSE, bag);
 }
@@ -442,6 +450,21 @@ std::string GameSession::restoreGame(const json& recordJson,
   }
   sendCurrentPlayer(RESUME_TURN_DELAY_MS, currentTile->picID);
   return "";
+}
+
+void GameSession::sendResumeTo(int id) {
+  if (!started_) return;
+  delivery_.toSeat(id, cmd::PLAYERS_INFO, playersInfo());
+  delivery_.toSeat(id, cmd::START, startData(TIME_TO_THINK));
+  protocol::RestoreGame laid;
+  for (const auto& t : tilesBoard.tiles()) laid.board.push_back(t->getSerializableTile());
+  delivery_.toSeat(id, cmd::RESTORE_GAME, laid);
+  delivery_.toSeat(id, cmd::UPDATE_SCORES, scoreTable(0));
+  delivery_.toSeat(id, cmd::UPDATE_MEEPLES, meepleCounts(0));
+  if (gameOver_ || !currentTile) return;
+  delivery_.toSeat(id, cmd::CURRENT_PLAYER_TURN,
+                   protocol::CurrentPlayerTurn{currentPlayerID, static_cast<int>(tilesBag.size()),
+                                               RESUME_TURN_DELAY_MS, TIME_TO_THINK, currentTile->picID});
 }
 
 }  // namespace tessaland

@@ -83,6 +83,11 @@ class GameSession {
   // The game as JSON text, or an empty text when it cannot be saved.
   std::string save(int selfID) const;
 
+  // The resumed-game commands to one seat, as a table opened on a running
+  // game needs them: "players_info", "start", "restore_game",
+  // "update_scores", "update_meeples" and the current turn.
+  void sendResumeTo(int id);
+
   // The only entry for requests: "place_tile_request" and "get_bag_tiles";
   // other names are ignored.
   void handleCommand(int senderId, const std::string& name, const nlohmann::json& data);
@@ -111,6 +116,8 @@ class GameSession {
   int numFarmers = 0;
   int numTractors = 0;
   std::vector<std::string> chosenRobotLevels;
+  // Copies of each catalogue row in this game; empty for the catalogue's.
+  std::vector<int> tileCounts;
 
   // Game state, read by robot seats, tests and the headless driver.
   std::vector<int> places;
@@ -123,9 +130,11 @@ class GameSession {
   Board tilesBoard;
   std::vector<ScoreAnimation> animationData;
   bool gameOver() const { return gameOver_; }
+  bool started() const { return started_; }
 
  private:
   void buildTiles();
+  int copiesOf(int row) const;
   TilePtr getNextTile();
   void sendCurrentPlayer(int delay, int pic);
   void handlePlaceTileRequest(int senderId, const nlohmann::json& data);

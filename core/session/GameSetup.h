@@ -32,6 +32,9 @@ struct GameSetup {
   std::vector<SeatSetup> seats;
   // The robot levels of the set-up, in the order chosen; saved games keep them.
   std::vector<std::string> robotLevels;
+  // Copies of each catalogue row in the bag (start tile included); empty
+  // for the catalogue's own counts.
+  std::vector<int> tileCounts;
 };
 
 }  // namespace tessaland

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -49,8 +50,7 @@ std::optional<int> parseOptions(int argc, const char *const *argv, ServerOptions
   CLI::App app{"Tessaland's online server: the accounts web service and, in one process with it, the game "
                "server.",
                "tessaland-server"};
-  app.footer("The game server (--game-listen) is not served by this build yet; the address is kept for it.\n"
-             "HTTPS is a reverse proxy's job: the service speaks plain HTTP on loopback unless told otherwise.");
+  app.footer("HTTPS is a reverse proxy's job: the service speaks plain HTTP on loopback unless told otherwise.");
   app.fallthrough();
 
   std::string dataDir, db, secret, gameListen = options.gameListen.text(), webListen = options.webListen.text();
@@ -75,11 +75,25 @@ std::optional<int> parseOptions(int argc, const char *const *argv, ServerOptions
   addUser->add_option("EMAIL", options.newEmail, "its e-mail address")->required();
   CLI::App *reports = app.add_subcommand("reports", "list the stored bug and crash reports, newest first");
   reports->add_option("--limit", options.reportLimit, "how many")->capture_default_str()->check(CLI::PositiveNumber);
+  CLI::App *message = app.add_subcommand("message", "send a text to every player connected to the running server");
+  message->add_option("TEXT", options.operatorsMessage, "the text")->required();
   CLI::App *loadTokens = app.add_subcommand("load-tokens", "print session tokens for a load run, one a line, "
                                                            "for the accounts PREFIX1..PREFIXN (made when missing)");
   loadTokens->add_option("--prefix", options.loadPrefix, "the accounts' names before their numbers")->required();
   loadTokens->add_option("--count", options.loadCount, "how many")->required()->check(CLI::PositiveNumber);
   app.require_subcommand(0, 1);
+
+  // Shorter clocks for tests; hidden from --help, the defaults are the
+  // service's.
+  const std::string hidden;
+  app.add_option("--test-ready-wait-ms", options.roomTiming.readyWaitMs)->group(hidden);
+  app.add_option("--test-turn-ms", options.roomTiming.turnMs)->group(hidden);
+  app.add_option("--test-dropped-turn-ms", options.roomTiming.droppedTurnMs)->group(hidden);
+  app.add_option("--test-robot-answer-ms", options.roomTiming.robotAnswerMs)->group(hidden);
+  app.add_option("--test-robot-think-ms", options.roomTiming.robotThinkMaxMs)->group(hidden);
+  app.add_option("--test-pace-percent", options.roomTiming.pacePercent)->group(hidden);
+  app.add_option("--test-silence-ms", options.net.silenceMs)->group(hidden);
+  app.add_option("--test-sweep-ms", options.net.sweepMs)->group(hidden);
 
   try {
     app.parse(argc, argv);
@@ -131,9 +145,12 @@ std::optional<int> parseOptions(int argc, const char *const *argv, ServerOptions
     options.command = ServerOptions::Command::AddUser;
   } else if (reports->parsed()) {
     options.command = ServerOptions::Command::Reports;
+  } else if (message->parsed()) {
+    options.command = ServerOptions::Command::Message;
   } else if (loadTokens->parsed()) {
     options.command = ServerOptions::Command::LoadTokens;
   }
+  options.roomTiming.robotThinkMinMs = std::min(options.roomTiming.robotThinkMinMs, options.roomTiming.robotThinkMaxMs);
   return std::nullopt;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "server/net/NetSettings.h"
+#include "server/room/RoomSettings.h"
+
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -17,7 +20,7 @@ struct ListenAddress {
 std::optional<ListenAddress> parseListenAddress(const std::string &text);
 
 struct ServerOptions {
-  enum class Command { Serve, AddUser, Reports, LoadTokens } command = Command::Serve;
+  enum class Command { Serve, AddUser, Reports, Message, LoadTokens } command = Command::Serve;
 
   std::filesystem::path dataDir;
   std::filesystem::path databaseFile;
@@ -34,12 +37,19 @@ struct ServerOptions {
   std::string newEmail;
   // reports
   int reportLimit = 50;
+  // message
+  std::string operatorsMessage;
   // load-tokens
   std::string loadPrefix;
   int loadCount = 0;
 
+  // The game server's limits and clocks; only tests change them.
+  NetSettings net;
+  RoomTiming roomTiming;
+
   std::filesystem::path outboxFolder() const { return dataDir / "outbox"; }
   std::filesystem::path screenshotFolder() const { return dataDir / "reports"; }
+  std::filesystem::path adminSocket() const { return dataDir / "admin.sock"; }
 };
 
 // The default data folder: $XDG_DATA_HOME/tessaland/server, else

@@ -2,6 +2,7 @@
 
 #include "server/accounts/WebService.h"
 #include "server/process/DataFolder.h"
+#include "server/process/GameServer.h"
 #include "server/process/ServiceContext.h"
 
 #include <csignal>
@@ -53,11 +54,18 @@ int runServer(const ServerOptions &options, std::ostream &logStream, std::ostrea
     context->accounts->setPublicUrl("http://" + bound.text());
   }
   context->store->pruneExpired(context->clock.nowMs(), int64_t{24} * 3600 * 1000);
+  auto game = std::make_unique<GameServer>(options, *context);
+  std::string why;
+  int gamePort = game->start(why);
+  if (gamePort < 0) {
+    err << "tessaland-server: " << why << "\n";
+    return 1;
+  }
+  ListenAddress gameBound{options.gameListen.host, gamePort};
   log.event("start", {{"web", bound.text()},
+                      {"game", gameBound.text()},
                       {"data", options.dataDir.string()},
                       {"mail", options.smtpUrl.empty() ? "outbox" : "smtp"}});
-  std::string game = options.gameListen.text();
-  log.event("game server not served by this build", {{"game-listen", game}});
 
   std::atomic<bool> serving{true};
   std::thread server([&] {
@@ -66,7 +74,7 @@ int runServer(const ServerOptions &options, std::ostream &logStream, std::ostrea
   });
 
   int64_t lastPrune = context->clock.nowMs();
-  std::string why = "listener ended";
+  why = "listener ended";
   while (serving) {
     timespec wait{1, 0};
     siginfo_t info{};
@@ -91,6 +99,7 @@ int runServer(const ServerOptions &options, std::ostream &logStream, std::ostrea
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   server.join();
+  game.reset();
   context.reset();
   log.event("stop");
   return 0;

@@ -10,8 +10,7 @@ namespace tessaland::server {
 namespace {
 
 // Step n takes the schema from version n to n + 1. Steps are never edited
-// once released; a change is a new step. The game server adds its rooms and
-// moves as later steps.
+// once released; a change is a new step.
 const char *const STEPS[] = {
     R"sql(
 CREATE TABLE accounts (
@@ -57,6 +56,39 @@ CREATE TABLE reports (
   subject TEXT NOT NULL,
   msg TEXT NOT NULL,
   screenshot_file TEXT NOT NULL
+);
+)sql",
+    // The game server's rooms, their seats and every move.
+    R"sql(
+CREATE TABLE rooms (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  status TEXT NOT NULL,
+  settings TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  started_at INTEGER,
+  ended_at INTEGER,
+  turn INTEGER NOT NULL DEFAULT 0,
+  state TEXT NOT NULL DEFAULT ''
+);
+CREATE INDEX rooms_status ON rooms(status, id);
+CREATE TABLE room_seats (
+  room_id INTEGER NOT NULL REFERENCES rooms(id) ON DELETE CASCADE,
+  seat INTEGER NOT NULL,
+  player_id INTEGER NOT NULL,
+  account_id INTEGER NOT NULL,
+  nickname TEXT NOT NULL,
+  robot INTEGER NOT NULL,
+  left_game INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (room_id, seat)
+);
+CREATE TABLE room_moves (
+  room_id INTEGER NOT NULL REFERENCES rooms(id) ON DELETE CASCADE,
+  turn INTEGER NOT NULL,
+  player_id INTEGER NOT NULL,
+  move TEXT NOT NULL,
+  played_by TEXT NOT NULL,
+  at INTEGER NOT NULL,
+  PRIMARY KEY (room_id, turn)
 );
 )sql",
 };

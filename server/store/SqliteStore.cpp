@@ -296,6 +296,181 @@ std::vector<ReportRecord> SqliteStore::reports(int limit) {
   return out;
 }
 
+int64_t SqliteStore::createRoom(const std::string &settings, int64_t createdAtMs) {
+  std::lock_guard lock(mutex_);
+  Prepared insert = prepare("INSERT INTO rooms (status, settings, created_at) VALUES ('waiting', ?, ?)");
+  insert->bind(1, settings);
+  insert->bind(2, createdAtMs);
+  insert->exec();
+  return db_->getLastInsertRowid();
+}
+
+void SqliteStore::abandonRoom(int64_t id, int64_t atMs) {
+  std::lock_guard lock(mutex_);
+  Prepared update = prepare("UPDATE rooms SET status = 'abandoned', ended_at = ? WHERE id = ? AND status = 'waiting'");
+  update->bind(1, atMs);
+  update->bind(2, id);
+  update->exec();
+}
+
+void SqliteStore::abandonWaitingRooms(int64_t atMs) {
+  std::lock_guard lock(mutex_);
+  Prepared update = prepare("UPDATE rooms SET status = 'abandoned', ended_at = ? WHERE status = 'waiting'");
+  update->bind(1, atMs);
+  update->exec();
+}
+
+void SqliteStore::startRoom(int64_t id, const std::vector<RoomSeatRecord> &seats, const std::string &state,
+                            int64_t atMs) {
+  std::lock_guard lock(mutex_);
+  SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+  Prepared update =
+      prepare("UPDATE rooms SET status = 'running', started_at = ?, state = ?, turn = 0 WHERE id = ?");
+  update->bind(1, atMs);
+  update->bind(2, state);
+  update->bind(3, id);
+  update->exec();
+  for (const RoomSeatRecord &seat : seats) {
+    Prepared insert = prepare("INSERT OR REPLACE INTO room_seats (room_id, seat, player_id, account_id, nickname, "
+                              "robot, left_game) VALUES (?, ?, ?, ?, ?, ?, ?)");
+    insert->bind(1, id);
+    insert->bind(2, seat.seat);
+    insert->bind(3, seat.playerId);
+    insert->bind(4, seat.accountId);
+    insert->bind(5, seat.nickname);
+    insert->bind(6, seat.robot ? 1 : 0);
+    insert->bind(7, seat.left ? 1 : 0);
+    insert->exec();
+  }
+  transaction.commit();
+}
+
+void SqliteStore::saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
+                           const RoomMoveRecord &move, bool finished) {
+  std::lock_guard lock(mutex_);
+  SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+  Prepared update = prepare("UPDATE rooms SET state = ?, turn = ?, status = ?, ended_at = ? WHERE id = ?");
+  update->bind(1, state);
+  update->bind(2, turn);
+  update->bind(3, finished ? "finished" : "running");
+  if (finished) {
+    update->bind(4, move.atMs);
+  } else {
+    update->bind(4);
+  }
+  update->bind(5, id);
+  update->exec();
+  for (const RoomSeatRecord &seat : seats) {
+    Prepared left = prepare("UPDATE room_seats SET left_game = ? WHERE room_id = ? AND seat = ?");
+    left->bind(1, seat.left ? 1 : 0);
+    left->bind(2, id);
+    left->bind(3, seat.seat);
+    left->exec();
+  }
+  Prepared insert =
+      prepare("INSERT INTO room_moves (room_id, turn, player_id, move, played_by, at) VALUES (?, ?, ?, ?, ?, ?)");
+  insert->bind(1, id);
+  insert->bind(2, move.turn);
+  insert->bind(3, move.playerId);
+  insert->bind(4, move.move);
+  insert->bind(5, move.playedBy);
+  insert->bind(6, move.atMs);
+  insert->exec();
+  transaction.commit();
+}
+
+void SqliteStore::markSeatLeft(int64_t id, int seat) {
+  std::lock_guard lock(mutex_);
+  Prepared left = prepare("UPDATE room_seats SET left_game = 1 WHERE room_id = ? AND seat = ?");
+  left->bind(1, id);
+  left->bind(2, seat);
+  left->exec();
+}
+
+std::vector<RoomSeatRecord> SqliteStore::seatsOf(int64_t roomId) {
+  Prepared query = prepare("SELECT seat, player_id, account_id, nickname, robot, left_game FROM room_seats "
+                           "WHERE room_id = ? ORDER BY seat");
+  query->bind(1, roomId);
+  std::vector<RoomSeatRecord> seats;
+  while (query->executeStep()) {
+    RoomSeatRecord seat;
+    seat.seat = query->getColumn(0).getInt();
+    seat.playerId = query->getColumn(1).getInt();
+    seat.accountId = query->getColumn(2).getInt64();
+    seat.nickname = query->getColumn(3).getString();
+    seat.robot = query->getColumn(4).getInt() != 0;
+    seat.left = query->getColumn(5).getInt() != 0;
+    seats.push_back(std::move(seat));
+  }
+  return seats;
+}
+
+namespace {
+
+const char *const ROOM_COLUMNS = "SELECT id, status, settings, state, turn, created_at FROM rooms ";
+
+StoredRoom roomRow(SQLite::Statement &query) {
+  StoredRoom room;
+  room.id = query.getColumn(0).getInt64();
+  room.status = query.getColumn(1).getString();
+  room.settings = query.getColumn(2).getString();
+  room.state = query.getColumn(3).getString();
+  room.turn = query.getColumn(4).getInt();
+  room.createdAtMs = query.getColumn(5).getInt64();
+  return room;
+}
+
+} // namespace
+
+std::vector<StoredRoom> SqliteStore::runningRooms() {
+  std::lock_guard lock(mutex_);
+  std::vector<StoredRoom> rooms;
+  {
+    Prepared query = prepare(std::string(ROOM_COLUMNS) + "WHERE status = 'running' ORDER BY id");
+    while (query->executeStep()) {
+      rooms.push_back(roomRow(*query));
+    }
+  }
+  for (StoredRoom &room : rooms) {
+    room.seats = seatsOf(room.id);
+  }
+  return rooms;
+}
+
+std::optional<StoredRoom> SqliteStore::room(int64_t id) {
+  std::lock_guard lock(mutex_);
+  std::optional<StoredRoom> room;
+  {
+    Prepared query = prepare(std::string(ROOM_COLUMNS) + "WHERE id = ?");
+    query->bind(1, id);
+    if (query->executeStep()) {
+      room = roomRow(*query);
+    }
+  }
+  if (room) {
+    room->seats = seatsOf(id);
+  }
+  return room;
+}
+
+std::vector<RoomMoveRecord> SqliteStore::roomMoves(int64_t id) {
+  std::lock_guard lock(mutex_);
+  Prepared query =
+      prepare("SELECT turn, player_id, move, played_by, at FROM room_moves WHERE room_id = ? ORDER BY turn");
+  query->bind(1, id);
+  std::vector<RoomMoveRecord> moves;
+  while (query->executeStep()) {
+    RoomMoveRecord move;
+    move.turn = query->getColumn(0).getInt();
+    move.playerId = query->getColumn(1).getInt();
+    move.move = query->getColumn(2).getString();
+    move.playedBy = query->getColumn(3).getString();
+    move.atMs = query->getColumn(4).getInt64();
+    moves.push_back(std::move(move));
+  }
+  return moves;
+}
+
 void SqliteStore::pruneExpired(int64_t nowMs, int64_t keepThrottleMs) {
   std::lock_guard lock(mutex_);
   SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);

@@ -47,6 +47,18 @@ public:
   int64_t addReport(const NewReport &report) override;
   std::vector<ReportRecord> reports(int limit) override;
 
+  int64_t createRoom(const std::string &settings, int64_t createdAtMs) override;
+  void abandonRoom(int64_t id, int64_t atMs) override;
+  void abandonWaitingRooms(int64_t atMs) override;
+  void startRoom(int64_t id, const std::vector<RoomSeatRecord> &seats, const std::string &state,
+                 int64_t atMs) override;
+  void saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
+                const RoomMoveRecord &move, bool finished) override;
+  void markSeatLeft(int64_t id, int seat) override;
+  std::vector<StoredRoom> runningRooms() override;
+  std::optional<StoredRoom> room(int64_t id) override;
+  std::vector<RoomMoveRecord> roomMoves(int64_t id) override;
+
   void pruneExpired(int64_t nowMs, int64_t keepThrottleMs) override;
 
   // "ok" when SQLite finds the file sound, else its first complaint.
@@ -70,6 +82,7 @@ private:
   // Called with the mutex held.
   Prepared prepare(const std::string &sql);
   std::optional<AccountRecord> accountWhere(const char *sql, const std::string *text, int64_t number);
+  std::vector<RoomSeatRecord> seatsOf(int64_t roomId);
   ResetOutcome resetState(const std::string &digest, int64_t nowMs, int64_t *accountId);
 
   std::mutex mutex_;

@@ -57,6 +57,41 @@ struct ReportRecord : NewReport {
 
 enum class ResetOutcome { Done, Unknown, Used, Expired };
 
+// A seat of a game room as kept: who sits there and whether they left.
+struct RoomSeatRecord {
+  int seat = 0;
+  int playerId = 0;
+  // 0 for a robot.
+  int64_t accountId = 0;
+  std::string nickname;
+  bool robot = false;
+  bool left = false;
+};
+
+// One finished turn: the move as placed (JSON), or "{}" for a turn whose
+// tile was lost; who played it ("person", "client robot", "server robot").
+struct RoomMoveRecord {
+  int turn = 0;
+  int playerId = 0;
+  std::string move;
+  std::string playedBy;
+  int64_t atMs = 0;
+};
+
+// A room's status: "waiting" (a table filling up), "running", "finished",
+// or "abandoned" (closed before its game began).
+struct StoredRoom {
+  int64_t id = 0;
+  std::string status;
+  // The table's settings and the game record after the last finished turn,
+  // both JSON.
+  std::string settings;
+  std::string state;
+  int turn = 0;
+  int64_t createdAtMs = 0;
+  std::vector<RoomSeatRecord> seats;
+};
+
 // Everything the service keeps, behind one interface so that the handlers
 // never see SQL and another database can take SQLite's place. Names and
 // e-mail addresses compare without regard to (ASCII) case. Tokens come in
@@ -94,6 +129,27 @@ public:
   virtual int64_t addReport(const NewReport &report) = 0;
   // The newest reports first.
   virtual std::vector<ReportRecord> reports(int limit) = 0;
+
+  // A new waiting room; its id is never used again.
+  virtual int64_t createRoom(const std::string &settings, int64_t createdAtMs) = 0;
+  // A waiting room closed without a game.
+  virtual void abandonRoom(int64_t id, int64_t atMs) = 0;
+  // Waiting rooms of a previous run: their players are gone.
+  virtual void abandonWaitingRooms(int64_t atMs) = 0;
+  // The game begins: its seats and first record.
+  virtual void startRoom(int64_t id, const std::vector<RoomSeatRecord> &seats, const std::string &state,
+                         int64_t atMs) = 0;
+  // A finished turn, in one transaction: the record, the seats' left marks,
+  // the move; finished when it was the game's last.
+  virtual void saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
+                        const RoomMoveRecord &move, bool finished) = 0;
+  // A person left the game for good (they stay seated, marked).
+  virtual void markSeatLeft(int64_t id, int seat) = 0;
+  // Running rooms, oldest first, with their seats.
+  virtual std::vector<StoredRoom> runningRooms() = 0;
+  virtual std::optional<StoredRoom> room(int64_t id) = 0;
+  // Every move of the room in turn order.
+  virtual std::vector<RoomMoveRecord> roomMoves(int64_t id) = 0;
 
   // Drops expired tokens and throttling records older than keepThrottleMs.
   virtual void pruneExpired(int64_t nowMs, int64_t keepThrottleMs) = 0;

@@ -1,0 +1,174 @@
+#include "server/net/Connection.h"
+
+#include "core/protocol/FrameSplitter.h"
+#include "core/protocol/LobbyMessages.h"
+#include "server/net/MessageReader.h"
+
+#include <asio/write.hpp>
+
+#include <chrono>
+
+namespace tessaland::server {
+
+int64_t Connection::now() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+Connection::Connection(asio::ip::tcp::socket socket, ConnectionId id, const NetSettings &settings, Received received,
+                       Ended ended)
+    : socket_(std::move(socket)), id_(id), settings_(settings), received_(std::move(received)),
+      ended_(std::move(ended)), budget_(settings.lobbyBudget, settings.lobbyWindowMs), lastHeardMs_(now()) {}
+
+void Connection::start() {
+  std::error_code ignored;
+  socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+  if (settings_.sendBufferBytes > 0) {
+    socket_.set_option(asio::socket_base::send_buffer_size(settings_.sendBufferBytes), ignored);
+  }
+  readMore();
+}
+
+void Connection::readMore() {
+  auto self = shared_from_this();
+  socket_.async_read_some(asio::buffer(buffer_), [self](const std::error_code &error, std::size_t count) {
+    if (error) {
+      if (error != asio::error::operation_aborted) {
+        self->fail("socket end");
+      }
+      return;
+    }
+    self->onBytes(count);
+  });
+}
+
+void Connection::onBytes(std::size_t count) {
+  if (closing_ || !socket_.is_open()) {
+    return;
+  }
+  lastHeardMs_ = now();
+  protocol::FrameSplit split = protocol::splitFrames(carried_, std::string_view(buffer_.data(), count));
+  carried_ = std::move(split.rest);
+  for (const std::string &text : split.texts) {
+    handleText(text);
+    if (closing_ || !socket_.is_open()) {
+      return;
+    }
+  }
+  if (split.overflow) {
+    fail("frame over 8 KiB");
+    return;
+  }
+  readMore();
+}
+
+void Connection::handleText(const std::string &text) {
+  std::optional<Envelope> envelope = readMessage(text);
+  if (envelope && envelope->name == msg::PING) {
+    send(msg::PONG, nlohmann::json::object());
+    return;
+  }
+  switch (budget_.spend(now())) {
+  case MessageBudget::Verdict::Take: break;
+  case MessageBudget::Verdict::Drop: return;
+  case MessageBudget::Verdict::Close: fail("flood"); return;
+  }
+  if (envelope) {
+    received_(id_, std::move(envelope->name), std::move(envelope->message));
+  }
+}
+
+void Connection::send(const std::string &name, const nlohmann::json &message) {
+  if (closing_ || !socket_.is_open()) {
+    return;
+  }
+  if (queue_.size() >= settings_.maxQueuedMessages) {
+    fail("client does not read");
+    return;
+  }
+  nlohmann::json envelope = {{msg::NAME, name}, {msg::MESSAGE, message}};
+  // Texts from players may hold invalid UTF-8; they go out replaced rather
+  // than failing the whole message.
+  queue_.push_back(protocol::frame(envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+  writeMore();
+}
+
+void Connection::writeMore() {
+  if (writing_ || queue_.empty() || !socket_.is_open()) {
+    return;
+  }
+  writing_ = true;
+  auto self = shared_from_this();
+  asio::async_write(socket_, asio::buffer(queue_.front()), [self](const std::error_code &error, std::size_t) {
+    self->writing_ = false;
+    if (error) {
+      if (error != asio::error::operation_aborted) {
+        self->fail("socket end");
+      }
+      return;
+    }
+    self->queue_.pop_front();
+    if (self->queue_.empty() && self->closing_) {
+      self->shut();
+      return;
+    }
+    self->writeMore();
+  });
+}
+
+void Connection::closeAfterWrites() {
+  if (closing_) {
+    return;
+  }
+  closing_ = true;
+  closingSinceMs_ = now();
+  ownerClosed_ = true;
+  if (!writing_ && queue_.empty()) {
+    shut();
+  }
+}
+
+void Connection::closeNow() {
+  ownerClosed_ = true;
+  shut();
+}
+
+void Connection::shut() {
+  closing_ = true;
+  std::error_code ignored;
+  socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+  socket_.close(ignored);
+}
+
+void Connection::fail(const std::string &why) {
+  bool tell = !ownerClosed_ && !failed_;
+  failed_ = true;
+  shut();
+  if (tell) {
+    ended_(id_, why);
+  }
+}
+
+void Connection::setBudget(BudgetKind kind) {
+  if (kind == BudgetKind::Table) {
+    budget_.change(settings_.tableBudget, settings_.tableWindowMs);
+  } else {
+    budget_.change(settings_.lobbyBudget, settings_.lobbyWindowMs);
+  }
+}
+
+void Connection::sweep() {
+  int64_t nowMs = now();
+  if (!socket_.is_open()) {
+    return;
+  }
+  if (closing_) {
+    if (nowMs - closingSinceMs_ >= settings_.lingerMs) {
+      shut();
+    }
+  } else if (nowMs - lastHeardMs_ >= settings_.silenceMs) {
+    fail("silent");
+  }
+}
+
+} // namespace tessaland::server

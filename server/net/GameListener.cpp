@@ -1,0 +1,146 @@
+#include "server/net/GameListener.h"
+
+#include <asio/post.hpp>
+
+#include <vector>
+
+namespace tessaland::server {
+
+GameListener::GameListener(asio::io_context &io, const NetSettings &settings, Log &log)
+    : io_(io), settings_(settings), log_(log), acceptor_(io), sweepTimer_(io) {}
+
+GameListener::~GameListener() { stop(); }
+
+int GameListener::listen(const std::string &host, int port) {
+  std::error_code error;
+  asio::ip::address address = asio::ip::make_address(host, error);
+  if (error) {
+    return -1;
+  }
+  asio::ip::tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+  acceptor_.open(endpoint.protocol(), error);
+  if (!error) {
+    acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true), error);
+    acceptor_.bind(endpoint, error);
+  }
+  if (!error) {
+    acceptor_.listen(asio::socket_base::max_listen_connections, error);
+  }
+  if (error) {
+    std::error_code ignored;
+    acceptor_.close(ignored);
+    return -1;
+  }
+  acceptMore();
+  sweepLater();
+  return acceptor_.local_endpoint().port();
+}
+
+void GameListener::stop() {
+  std::error_code ignored;
+  acceptor_.close(ignored);
+  sweepTimer_.cancel();
+  for (auto &[id, connection] : connections_) {
+    connection->closeNow();
+  }
+  connections_.clear();
+}
+
+void GameListener::acceptMore() {
+  acceptor_.async_accept([this](const std::error_code &error, asio::ip::tcp::socket socket) {
+    if (error == asio::error::operation_aborted || !acceptor_.is_open()) {
+      return;
+    }
+    if (!error) {
+      ConnectionId id = nextId_++;
+      auto connection = std::make_shared<Connection>(
+          std::move(socket), id, settings_,
+          [this](ConnectionId from, std::string name, nlohmann::json message) {
+            if (handler_) {
+              handler_->received(from, name, message);
+            }
+          },
+          [this](ConnectionId from, const std::string &why) {
+            // Told later, so that a handler that was sending is not
+            // re-entered.
+            asio::post(io_, [this, from, why] { ended(from, why); });
+          });
+      connections_.emplace(id, connection);
+      connection->start();
+      if (handler_) {
+        handler_->opened(id);
+      }
+    }
+    acceptMore();
+  });
+}
+
+void GameListener::sweepLater() {
+  sweepTimer_.expires_after(std::chrono::milliseconds(settings_.sweepMs));
+  sweepTimer_.async_wait([this](const std::error_code &error) {
+    if (error) {
+      return;
+    }
+    for (auto &[id, connection] : connections_) {
+      connection->sweep();
+    }
+    for (auto it = connections_.begin(); it != connections_.end();) {
+      // Closed by the server and written out: nothing more to tell.
+      if (!it->second->open() && it->second->closedByOwner()) {
+        it = connections_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    sweepLater();
+  });
+}
+
+void GameListener::ended(ConnectionId id, const std::string &why) {
+  if (connections_.erase(id) == 0) {
+    return;
+  }
+  if (why != "socket end") {
+    log_.event("refusal", {{"connection", std::to_string(id)}, {"why", why}});
+  }
+  if (handler_) {
+    handler_->closed(id);
+  }
+}
+
+void GameListener::send(ConnectionId id, const std::string &name, const nlohmann::json &message) {
+  auto found = connections_.find(id);
+  if (found != connections_.end()) {
+    found->second->send(name, message);
+  }
+}
+
+void GameListener::close(ConnectionId id, const std::string &why) {
+  auto found = connections_.find(id);
+  if (found == connections_.end()) {
+    return;
+  }
+  log_.event("close", {{"connection", std::to_string(id)}, {"why", why}});
+  found->second->closeAfterWrites();
+}
+
+void GameListener::setBudget(ConnectionId id, BudgetKind kind) {
+  auto found = connections_.find(id);
+  if (found != connections_.end()) {
+    found->second->setBudget(kind);
+  }
+}
+
+void GameListener::forEach(const std::function<void(ConnectionId)> &fn) {
+  std::vector<ConnectionId> ids;
+  for (auto &[id, connection] : connections_) {
+    if (connection->open()) {
+      ids.push_back(id);
+    }
+  }
+  for (ConnectionId id : ids) {
+    fn(id);
+  }
+}
+
+} // namespace tessaland::server

@@ -1,0 +1,23 @@
+#include "server/net/MessageBudget.h"
+
+namespace tessaland::server {
+
+MessageBudget::Verdict MessageBudget::spend(int64_t nowMs) {
+  if (windowStartMs_ < 0 || nowMs - windowStartMs_ >= windowMs_) {
+    windowStartMs_ = nowMs;
+    taken_ = 0;
+    dropped_ = 0;
+  }
+  if (taken_ < limit_) {
+    ++taken_;
+    return Verdict::Take;
+  }
+  return ++dropped_ > limit_ ? Verdict::Close : Verdict::Drop;
+}
+
+void MessageBudget::change(int limit, int64_t windowMs) {
+  limit_ = limit;
+  windowMs_ = windowMs;
+}
+
+} // namespace tessaland::server

@@ -1,0 +1,45 @@
+#include "server/process/GameServer.h"
+
+#include <asio/post.hpp>
+
+namespace tessaland::server {
+
+GameServer::GameServer(const ServerOptions &options, ServiceContext &context)
+    : options_(options), context_(context), scheduler_(io_), listener_(io_, options.net, context.log),
+      lobby_(listener_, scheduler_, *context.store, *context.sessions, context.clock, context.log,
+             options.roomTiming),
+      admin_(io_, [this](const std::string &text) { return lobby_.broadcast(text); }) {
+  listener_.setHandler(lobby_);
+}
+
+GameServer::~GameServer() { stop(); }
+
+int GameServer::start(std::string &why) {
+  int port = listener_.listen(options_.gameListen.host, options_.gameListen.port);
+  if (port < 0) {
+    why = "cannot listen on " + options_.gameListen.text();
+    return -1;
+  }
+  if (!admin_.listen(options_.adminSocket())) {
+    why = "cannot make the operators' socket " + options_.adminSocket().string();
+    listener_.stop();
+    return -1;
+  }
+  lobby_.resumeRooms();
+  thread_ = std::thread([this] { io_.run(); });
+  return port;
+}
+
+void GameServer::stop() {
+  if (!thread_.joinable()) {
+    return;
+  }
+  asio::post(io_, [this] {
+    listener_.stop();
+    admin_.stop();
+    io_.stop();
+  });
+  thread_.join();
+}
+
+} // namespace tessaland::server

@@ -1,0 +1,564 @@
+#include "server/room/Room.h"
+
+#include "core/model/TileCatalogue.h"
+#include "core/protocol/CommandNames.h"
+#include "core/protocol/GameCommands.h"
+#include "core/protocol/LobbyMessages.h"
+#include "core/protocol/PlayerRecord.h"
+#include "core/robot/ArtificialIntelligenceHard.h"
+#include "core/session/TileBag.h"
+#include "core/util/CUtils.h"
+
+#include <algorithm>
+#include <random>
+
+namespace tessaland::server {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char *ROOM_MESSAGE = "room_message";
+constexpr const char *CHAT_ROOM_MSG = "chat room msg";
+constexpr const char *USER_LEFT = "user_left";
+constexpr const char *USER_JOINED = "user_joined";
+constexpr const char *REASON = "reason";
+constexpr const char *REASON_DROP = "socket end";
+constexpr const char *REASON_LEFT = "left";
+constexpr const char *SENDER = "sender";
+constexpr const char *ROOM_ID = "roomID";
+constexpr const char *YES = "yes";
+constexpr std::size_t MAX_CHAT_CHARS = 200;
+
+std::uint64_t freshSeed() {
+  std::random_device device;
+  return (std::uint64_t(device()) << 32) ^ device();
+}
+
+// The first MAX_CHAT_CHARS characters of UTF-8 text (bytes of broken
+// sequences count as characters; the writer replaces them).
+std::string cutChat(const std::string &text) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      if (chars == MAX_CHAT_CHARS) {
+        return text.substr(0, i);
+      }
+      ++chars;
+    }
+  }
+  return text;
+}
+
+tessaland::GameSetup setupFor(const TableSettings &settings, const std::vector<RoomSeat> &seats) {
+  tessaland::GameSetup setup;
+  setup.numFarmers = settings.numFarmers;
+  setup.numTractors = settings.numTractors;
+  setup.gameType = settings.gameType;
+  for (std::size_t i = 0; i < seats.size(); ++i) {
+    setup.playerColors.push_back(tessaland::SEAT_COLORS[i % tessaland::SEAT_COLORS.size()]);
+  }
+  for (const RoomSeat &seat : seats) {
+    setup.seats.push_back(tessaland::SeatSetup{seat.id, seat.nickname,
+                                               seat.robot ? tessaland::SeatKind::ROBOT
+                                                          : tessaland::SeatKind::REMOTE_PERSON,
+                                               std::nullopt});
+  }
+  if (settings.numTiles != tessaland::TOTAL_TILES) {
+    setup.tileCounts = tessaland::scaledTileCounts(settings.numTiles);
+  }
+  return setup;
+}
+
+tessaland::PlrData robotView(const tessaland::PlayerGameRecord &record) {
+  return tessaland::PlrData(record.score, record.color, record.numFarmers, record.numTractors);
+}
+
+} // namespace
+
+Room::Room(RoomContext &context, int64_t id, const TableSettings &settings, std::vector<RoomSeat> seats)
+    : Room(context, id, settings, std::move(seats), false) {}
+
+Room::Room(RoomContext &context, int64_t id, const TableSettings &settings, std::vector<RoomSeat> seats, bool)
+    : context_(context), id_(id), settings_(settings), seats_(std::move(seats)), delivery_(id, seats_),
+      random_(std::make_unique<tessaland::SeededRandom>(freshSeed())) {
+  session_ = std::make_unique<tessaland::GameSession>(context_.scheduler, *random_, delivery_,
+                                                      setupFor(settings_, seats_));
+  for (tessaland::PlayerRecord &player : session_->players) {
+    if (RoomSeat *s = seat(player.id)) {
+      player.vip = s->vip;
+      player.avatar = s->avatar;
+      player.externalID = s->robot ? json(0) : json(std::to_string(s->accountId));
+    }
+  }
+}
+
+Room::~Room() { cancelTimer(); }
+
+std::unique_ptr<Room> Room::resume(RoomContext &context, const StoredRoom &stored, std::string &why) {
+  json settingsRecord = json::parse(stored.settings, nullptr, false);
+  auto settings = settingsFromJson(settingsRecord);
+  json state = json::parse(stored.state, nullptr, false);
+  if (!settings || state.is_discarded() || stored.seats.empty()) {
+    why = "unreadable settings or record";
+    return nullptr;
+  }
+  std::vector<RoomSeat> seats;
+  for (const RoomSeatRecord &record : stored.seats) {
+    RoomSeat seat;
+    seat.id = record.playerId;
+    seat.nickname = record.nickname;
+    seat.robot = record.robot;
+    seat.accountId = record.accountId;
+    seat.left = record.left;
+    seats.push_back(std::move(seat));
+  }
+  std::unique_ptr<Room> room(new Room(context, stored.id, *settings, std::move(seats), true));
+  // A session built without seats takes them from the record.
+  room->session_ = std::make_unique<tessaland::GameSession>(context.scheduler, *room->random_, room->delivery_,
+                                                            tessaland::GameSetup{});
+  room->delivery_.muted = true;
+  std::string failed = room->session_->restoreGame(state, [&room](const tessaland::PlayerRecord &player) {
+    const RoomSeat *seat = room->seat(player.id);
+    return seat && !seat->robot ? tessaland::SeatKind::REMOTE_PERSON : tessaland::SeatKind::ROBOT;
+  });
+  room->delivery_.muted = false;
+  room->delivery_.forgetCall();
+  if (!failed.empty()) {
+    why = failed;
+    return nullptr;
+  }
+  if (room->session_->gameOver()) {
+    why = "the record has no turn to play";
+    return nullptr;
+  }
+  room->session_->tileCounts = setupFor(*settings, room->seats_).tileCounts;
+  for (tessaland::PlayerRecord &player : room->session_->players) {
+    if (RoomSeat *s = room->seat(player.id)) {
+      player.nickname = s->nickname;
+      player.externalID = s->robot ? json(0) : json(std::to_string(s->accountId));
+    }
+  }
+  room->turns_ = stored.turn;
+  room->beginTurn(tessaland::GameSession::RESUME_TURN_DELAY_MS);
+  return room;
+}
+
+RoomSeat *Room::seat(int id) {
+  for (RoomSeat &s : seats_) {
+    if (s.id == id) {
+      return &s;
+    }
+  }
+  return nullptr;
+}
+
+bool Room::holds(int personId) const {
+  for (const RoomSeat &s : seats_) {
+    if (s.id == personId && !s.robot) {
+      return !s.left;
+    }
+  }
+  return false;
+}
+
+int64_t Room::now() const { return context_.scheduler.nowMs(); }
+
+int64_t Room::think() {
+  const RoomTiming &t = context_.timing;
+  return tessaland::CUtils::randRange(*random_, int(t.robotThinkMinMs), int(std::max(t.robotThinkMinMs, t.robotThinkMaxMs)));
+}
+
+bool Room::watched() const {
+  return std::any_of(seats_.begin(), seats_.end(), [](const RoomSeat &s) { return s.watching(); });
+}
+
+const RoomSeat *Room::helper() const {
+  for (const RoomSeat &s : seats_) {
+    if (s.watching()) {
+      return &s;
+    }
+  }
+  return nullptr;
+}
+
+void Room::send() { delivery_.flush(context_.peers); }
+
+void Room::announce() {
+  waitingForReady_ = true;
+  for (RoomSeat &s : seats_) {
+    if (!s.robot && s.connection) {
+      context_.peers.setBudget(*s.connection, BudgetKind::Table);
+      context_.peers.send(*s.connection, msg::GAME_STARTING, json{{ROOM_ID, id_}});
+    }
+  }
+  at(now() + context_.timing.readyWaitMs, &Room::startGame);
+}
+
+void Room::startGame() {
+  if (!waitingForReady_) {
+    return;
+  }
+  waitingForReady_ = false;
+  cancelTimer();
+  delivery_.forgetCall();
+  session_->startGame();
+  try {
+    context_.store.startRoom(id_, seatRecords(), gameRecord().dump(), context_.wallClock.nowMs());
+  } catch (const std::exception &error) {
+    context_.log.event("error", {{"what", "store room start"}, {"room", std::to_string(id_)}, {"why", error.what()}});
+  }
+  context_.log.event("game start", {{"room", std::to_string(id_)}, {"seats", std::to_string(seats_.size())}});
+  std::optional<json> announced = delivery_.announced;
+  send();
+  if (delivery_.gameOver) {
+    context_.owner.roomEnded(id_);
+  } else if (announced) {
+    beginTurn(announced->value(fld::TIMEOUT, 0));
+  }
+}
+
+json Room::gameRecord() const {
+  // The record names a seat of a person as its device's player, which a
+  // resumed session requires; the room sends every seat its own table.
+  int selfId = seats_.empty() ? 0 : seats_.front().id;
+  for (const RoomSeat &s : seats_) {
+    if (!s.robot) {
+      selfId = s.id;
+      break;
+    }
+  }
+  std::optional<tessaland::GameState> state = session_->saveState(selfId);
+  json record = state ? json(*state) : json::object();
+  // Names live with the seats: an account's name may be longer than a local
+  // seat's, which the game record would refuse when read back.
+  if (record.contains(fld::PLAYERS)) {
+    for (json &player : record[fld::PLAYERS]) {
+      player[fld::NICKNAME] = "";
+    }
+  }
+  return record;
+}
+
+std::vector<RoomSeatRecord> Room::seatRecords() const {
+  std::vector<RoomSeatRecord> records;
+  for (std::size_t i = 0; i < seats_.size(); ++i) {
+    const RoomSeat &s = seats_[i];
+    records.push_back(RoomSeatRecord{int(i), s.id, s.accountId, s.nickname, s.robot, s.left});
+  }
+  return records;
+}
+
+template <class Call> void Room::run(const char *playedBy, Call call) {
+  delivery_.forgetCall();
+  call();
+  bool ended = delivery_.gameOver;
+  std::optional<json> announced = delivery_.announced;
+  if (ended || announced) {
+    stored(playedBy);
+  }
+  delivery_.playingFor.reset();
+  send();
+  if (ended) {
+    cancelTimer();
+    context_.log.event("game end", {{"room", std::to_string(id_)}, {"turns", std::to_string(turns_)}});
+    context_.owner.roomEnded(id_);
+  } else if (announced) {
+    beginTurn(announced->value(fld::TIMEOUT, 0));
+  }
+}
+
+void Room::stored(const char *playedBy) {
+  ++turns_;
+  RoomMoveRecord move;
+  move.turn = turns_;
+  move.playerId = delivery_.placed ? delivery_.placed->value(fld::PLAYER_ID, 0) : 0;
+  move.move = delivery_.placed ? delivery_.placed->dump() : "{}";
+  move.playedBy = playedBy;
+  move.atMs = context_.wallClock.nowMs();
+  try {
+    context_.store.saveTurn(id_, turns_, gameRecord().dump(), seatRecords(), move, delivery_.gameOver);
+  } catch (const std::exception &error) {
+    context_.log.event("error", {{"what", "store turn"}, {"room", std::to_string(id_)}, {"why", error.what()}});
+  }
+}
+
+void Room::at(int64_t dueMs, void (Room::*what)()) {
+  cancelTimer();
+  std::weak_ptr<char> alive = alive_;
+  timer_ = context_.scheduler.setTimeout(std::max<int64_t>(0, dueMs - now()), [this, alive, what] {
+    if (alive.expired()) {
+      return;
+    }
+    timer_.reset();
+    (this->*what)();
+  });
+}
+
+void Room::cancelTimer() {
+  if (timer_) {
+    context_.scheduler.cancel(*timer_);
+    timer_.reset();
+  }
+}
+
+void Room::beginTurn(int64_t timeoutMs) {
+  ++turnSerial_;
+  robotAsk_.reset();
+  turnShownAtMs_ = now() + timeoutMs * context_.timing.pacePercent / 100;
+  planTurn();
+}
+
+// Who plays the current turn, and when the room steps in.
+void Room::planTurn() {
+  if (session_->gameOver() || !session_->currentTile) {
+    cancelTimer();
+    return;
+  }
+  const RoomSeat *current = seat(session_->currentPlayerID);
+  const RoomTiming &t = context_.timing;
+  if (!current) {
+    at(now(), &Room::serverPlays);
+  } else if (current->robot) {
+    if (helper()) {
+      at(turnShownAtMs_, &Room::askRobotHelper);
+    } else {
+      at(watched() ? turnShownAtMs_ + think() : now(), &Room::serverPlays);
+    }
+  } else if (current->left) {
+    at(watched() ? turnShownAtMs_ + think() : now(), &Room::serverPlays);
+  } else if (!current->connection) {
+    at(std::max(now(), turnShownAtMs_ + t.droppedTurnMs), &Room::serverPlays);
+  } else {
+    at(turnShownAtMs_ + t.turnMs, &Room::serverPlays);
+  }
+}
+
+void Room::askRobotHelper() {
+  const RoomSeat *person = helper();
+  const RoomSeat *robot = seat(session_->currentPlayerID);
+  bool second = robotAsk_ && robotAsk_->turnSerial == turnSerial_;
+  if (!person || !robot || !robot->robot || (second && robotAsk_->secondTry)) {
+    serverPlays();
+    return;
+  }
+  protocol::GetPlayAi ask;
+  ask.robotID = robot->id;
+  for (const auto &tile : session_->tilesBoard.tiles()) {
+    ask.tilesBoard.push_back(tile->getSerializableTile());
+  }
+  // The robot reads only the bag's length; the draw order stays secret.
+  std::vector<tessaland::TilePtr> bag = tessaland::CUtils::getNRandomObjectsFromArray(
+      *random_, session_->tilesBag, static_cast<int>(session_->tilesBag.size()));
+  for (const auto &tile : bag) {
+    ask.tilesBag.push_back(tile->getSerializableTile());
+  }
+  ask.currentTile = session_->currentTile->getSerializableTile();
+  for (const tessaland::PlayerRecord &player : session_->players) {
+    tessaland::PlrData view = robotView(player.customData);
+    view.color.clear();
+    if (player.id == robot->id) {
+      ask.plrData = view;
+    }
+    ask.plrsData.push_back(protocol::PlayerState{player.id, view});
+  }
+  if (second) {
+    ask.secondTry = YES;
+  }
+  robotAsk_ = RobotAsk{*person->connection, robot->id, turnSerial_, second};
+  delivery_.toConnection(*person->connection, cmd::GET_PLAY_AI, ask);
+  send();
+  at(now() + context_.timing.robotAnswerMs, &Room::askRobotHelper);
+}
+
+void Room::serverPlays() {
+  if (session_->gameOver() || !session_->currentTile) {
+    return;
+  }
+  const int playerId = session_->currentPlayerID;
+  const tessaland::PlayerGameRecord *own = session_->getPlrData(playerId);
+  if (!own) {
+    return;
+  }
+  tessaland::ScoreTable table;
+  for (const tessaland::PlayerRecord &player : session_->players) {
+    table.push_back(tessaland::ScoreTableEntry{player.id, robotView(player.customData)});
+  }
+  tessaland::ArtificialIntelligenceHard robot(session_->tilesBoard.tiles(), session_->tilesBag, playerId, table,
+                                              session_->places, robotView(*own), *random_);
+  auto move = robot.getPlay(*session_->currentTile, true);
+  json request = move ? json(protocol::PlaceTileRequest{move->x, move->y, move->rotation, move->region,
+                                                       move->quadrant})
+                      : json::object();
+  const RoomSeat *current = seat(playerId);
+  bool person = current && !current->robot;
+  if (person && session_->checkPlace(playerId, request).code == tessaland::GameSession::ERRCODE_INVALID_MEEPLE_PLACE) {
+    // A person's seat has no robot's leniency: the move goes without its piece.
+    request[fld::REGION_ON_TILE] = -1;
+    request[fld::QUADRANT_ON_TILE] = -1;
+  }
+  if (session_->checkPlace(playerId, request).code != tessaland::GameSession::ERRCODE_OK && person) {
+    context_.log.event("error", {{"what", "robot found no move"}, {"room", std::to_string(id_)}});
+    return;
+  }
+  if (person) {
+    delivery_.playingFor = playerId;
+  }
+  run("server robot", [&] { session_->handleCommand(playerId, cmd::PLACE_TILE_REQUEST, request); });
+}
+
+void Room::playRobotAnswer(ConnectionId connection, const json &message) {
+  protocol::PlaceTileRequestAi answer;
+  try {
+    answer = message.get<protocol::PlaceTileRequestAi>();
+  } catch (const std::exception &) {
+    return;
+  }
+  // Only the app asked, for the robot asked about, in the turn asked about.
+  if (!robotAsk_ || robotAsk_->connection != connection || robotAsk_->robotId != answer.senderID ||
+      robotAsk_->turnSerial != turnSerial_ || session_->currentPlayerID != answer.senderID) {
+    context_.log.event("refusal", {{"what", "unasked robot move"}, {"room", std::to_string(id_)}});
+    return;
+  }
+  robotAsk_.reset();
+  json request = answer.move;
+  if (session_->checkPlace(answer.senderID, request).code != tessaland::GameSession::ERRCODE_OK) {
+    // A move the rules refuse is no answer; the server's robot plays.
+    serverPlays();
+    return;
+  }
+  cancelTimer();
+  run("client robot", [&] { session_->handleCommand(answer.senderID, cmd::PLACE_TILE_REQUEST, request); });
+}
+
+void Room::attach(int personId, ConnectionId connection) {
+  RoomSeat *s = seat(personId);
+  if (!s || s->robot || s->left) {
+    return;
+  }
+  bool returning = !s->connection && !waitingForReady_ && session_->started();
+  s->connection = connection;
+  s->ready = false;
+  context_.peers.setBudget(connection, BudgetKind::Table);
+  context_.peers.send(connection, msg::GAME_STARTING, json{{ROOM_ID, id_}});
+  if (returning) {
+    delivery_.toWatchers(USER_JOINED, json{{fld::PLAYER_ID, personId}}, personId);
+    send();
+  }
+}
+
+void Room::ready(int personId, ConnectionId connection) {
+  RoomSeat *s = seat(personId);
+  if (!s || s->robot || s->left || s->connection != connection) {
+    return;
+  }
+  s->ready = true;
+  if (waitingForReady_) {
+    bool all = std::all_of(seats_.begin(), seats_.end(),
+                           [](const RoomSeat &other) { return other.robot || other.left || other.ready; });
+    if (all) {
+      startGame();
+    }
+    return;
+  }
+  if (!session_->started() || session_->gameOver()) {
+    return;
+  }
+  delivery_.forgetCall();
+  session_->sendResumeTo(personId);
+  delivery_.forgetCall();
+  send();
+  if (session_->currentPlayerID == personId) {
+    // The returning app shows the turn after a second, with the full time.
+    turnShownAtMs_ = now() + tessaland::GameSession::RESUME_TURN_DELAY_MS * context_.timing.pacePercent / 100;
+    planTurn();
+  }
+}
+
+void Room::dropped(int personId) {
+  RoomSeat *s = seat(personId);
+  if (!s || s->robot || !s->connection) {
+    return;
+  }
+  ConnectionId connection = *s->connection;
+  s->connection.reset();
+  s->ready = false;
+  if (s->left || waitingForReady_ || session_->gameOver()) {
+    return;
+  }
+  delivery_.toWatchers(USER_LEFT, json{{fld::PLAYER_ID, personId}, {REASON, REASON_DROP}});
+  send();
+  // Their turn now waits only the dropped seat's time; a robot's move they
+  // were asked for goes to another app or to the server.
+  if (session_->currentPlayerID == personId || (robotAsk_ && robotAsk_->connection == connection)) {
+    robotAsk_.reset();
+    planTurn();
+  }
+}
+
+void Room::leave(int personId) {
+  RoomSeat *s = seat(personId);
+  if (!s || s->robot || s->left) {
+    return;
+  }
+  std::optional<ConnectionId> connection = s->connection;
+  s->left = true;
+  s->ready = false;
+  s->connection.reset();
+  if (connection) {
+    context_.peers.setBudget(*connection, BudgetKind::Lobby);
+  }
+  if (waitingForReady_) {
+    bool all = std::all_of(seats_.begin(), seats_.end(),
+                           [](const RoomSeat &other) { return other.robot || other.left || other.ready; });
+    if (all) {
+      startGame();
+    }
+    return;
+  }
+  if (session_->gameOver()) {
+    return;
+  }
+  try {
+    context_.store.markSeatLeft(id_, int(s - seats_.data()));
+  } catch (const std::exception &error) {
+    context_.log.event("error", {{"what", "store leave"}, {"room", std::to_string(id_)}, {"why", error.what()}});
+  }
+  delivery_.toWatchers(USER_LEFT, json{{fld::PLAYER_ID, personId}, {REASON, REASON_LEFT}});
+  send();
+  context_.log.event("leave", {{"room", std::to_string(id_)}, {"player", std::to_string(personId)}});
+  if (session_->currentPlayerID == personId || (robotAsk_ && connection && robotAsk_->connection == *connection) ||
+      !watched()) {
+    robotAsk_.reset();
+    planTurn();
+  }
+}
+
+void Room::game(int personId, ConnectionId connection, const std::string &name, const json &message) {
+  RoomSeat *s = seat(personId);
+  if (!s || s->robot || s->left || s->connection != connection || waitingForReady_) {
+    return;
+  }
+  if (name == cmd::PLACE_TILE_REQUEST) {
+    bool theirTurn = session_->currentPlayerID == personId;
+    run("person", [&] { session_->handleCommand(personId, cmd::PLACE_TILE_REQUEST, message); });
+    if (!theirTurn) {
+      context_.log.event("refusal", {{"what", "move out of turn"}, {"room", std::to_string(id_)}});
+    }
+  } else if (name == cmd::GET_BAG_TILES) {
+    delivery_.forgetCall();
+    session_->handleCommand(personId, cmd::GET_BAG_TILES, json::object());
+    send();
+  } else if (name == cmd::PLACE_TILE_REQUEST_AI) {
+    playRobotAnswer(connection, message);
+  } else if (name == ROOM_MESSAGE) {
+    auto text = message.find(msg::MESSAGE);
+    if (text == message.end() || !text->is_string() || text->get_ref<const std::string &>().empty()) {
+      return;
+    }
+    delivery_.toWatchers(CHAT_ROOM_MSG, json{{SENDER, personId}, {msg::MESSAGE, cutChat(text->get<std::string>())}});
+    send();
+  }
+}
+
+} // namespace tessaland::server
