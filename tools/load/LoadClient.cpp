@@ -223,7 +223,8 @@ void LoadClient::game(const std::string& name, const json& data, LoadClock::time
     ++turn_;
     if (table_->myTurn()) planMove();
   } else if (name == cmd::GAME_OVER) {
-    if (run_.measuring()) ++c.games;
+    // A table's game, counted once.
+    if (run_.measuring() && role_ == Role::CREATOR) ++c.games;
     send(msg::LEAVE, json{{msg::TO_ROOM_ID, roomId_}});
     table_.reset();
     moveTimer_.cancel();
