@@ -71,6 +71,10 @@ AdminSocket::~AdminSocket() { stop(); }
 
 bool AdminSocket::listen(const std::filesystem::path &path) {
   std::error_code error;
+  // A socket's path has a length limit of its own.
+  if (path.string().size() >= sizeof(sockaddr_un::sun_path)) {
+    return false;
+  }
   std::filesystem::remove(path, error);
   asio::local::stream_protocol::endpoint endpoint(path.string());
   acceptor_.open(endpoint.protocol(), error);
@@ -117,6 +121,10 @@ int messageCommand(const std::filesystem::path &socketPath, const std::string &t
   if (text.empty()) {
     err << "tessaland-server: the message is empty\n";
     return 2;
+  }
+  if (socketPath.string().size() >= sizeof(sockaddr_un::sun_path)) {
+    err << "tessaland-server: the path " << socketPath.string() << " is too long for a socket\n";
+    return 1;
   }
   asio::io_context io;
   asio::local::stream_protocol::socket socket(io);

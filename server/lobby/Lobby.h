@@ -18,7 +18,24 @@ namespace tessaland::server {
 
 // The game server's lobby: who is logged in on which connection, the tables
 // that fill up, and the rooms they become. It speaks the lobby's messages
-// and hands a room's messages to its room.
+// and hands a room's messages to its room:
+//
+//   "new player", "reconnect player" {session, lang, …}  the token names the
+//       account; a bad one gets "message" and the line closes; an older
+//       login of the account gets "overriden"; a seat in a running room
+//       gets "game starting" {roomID}
+//   "get tables" → "tables" {tables}: the waiting tables and the player's
+//       running ones
+//   "new table" {numPlayers, numRobots, gameType, password, customData}
+//       → "new table response" {errorCode, roomID}
+//   "join table" {roomID, action "join"|"unjoin", password}
+//       → "join table response" {errorCode, joined ("join" or "none"), roomID}
+//   "add robot" {roomID}  the creator only; no answer
+//   "dont find room"  off every waiting table
+//   "ready", "leave" {to_room_id}; "game" {name, message, to_room_id}
+//       the room's, for a player seated there
+//
+// Anything else, and everything before a login, is ignored.
 class Lobby final : public MessageHandler, public RoomOwner {
 public:
   Lobby(Peers &peers, tessaland::Scheduler &scheduler, Store &store, const SessionTokens &sessions,

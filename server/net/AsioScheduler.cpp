@@ -41,7 +41,13 @@ void AsioScheduler::arm(TimerId id, const std::shared_ptr<Timer> &timer) {
       timers_.erase(id);
     }
     // The shared pointer keeps the function alive while it cancels itself.
-    timer->fn();
+    try {
+      timer->fn();
+    } catch (const std::exception &error) {
+      if (onError) {
+        onError(error);
+      }
+    }
   });
 }
 

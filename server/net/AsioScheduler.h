@@ -6,6 +6,8 @@
 #include <asio/steady_timer.hpp>
 
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -24,6 +26,9 @@ public:
   // Milliseconds of the steady clock since the scheduler was made.
   std::int64_t nowMs() const override;
   std::size_t pending() const override { return timers_.size(); }
+
+  // Told of an exception that a timer's function threw; the loop goes on.
+  std::function<void(const std::exception &)> onError;
 
 private:
   struct Timer {

@@ -56,8 +56,15 @@ void GameListener::acceptMore() {
       auto connection = std::make_shared<Connection>(
           std::move(socket), id, settings_,
           [this](ConnectionId from, std::string name, nlohmann::json message) {
-            if (handler_) {
+            if (!handler_) {
+              return;
+            }
+            // One client's message must not take the loop down with it.
+            try {
               handler_->received(from, name, message);
+            } catch (const std::exception &error) {
+              log_.event("error", {{"what", "message"}, {"connection", std::to_string(from)}, {"why", error.what()}});
+              close(from, "failed message");
             }
           },
           [this](ConnectionId from, const std::string &why) {

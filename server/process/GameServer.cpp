@@ -10,6 +10,9 @@ GameServer::GameServer(const ServerOptions &options, ServiceContext &context)
              options.roomTiming),
       admin_(io_, [this](const std::string &text) { return lobby_.broadcast(text); }) {
   listener_.setHandler(lobby_);
+  scheduler_.onError = [this](const std::exception &error) {
+    context_.log.event("error", {{"what", "timer"}, {"why", error.what()}});
+  };
 }
 
 GameServer::~GameServer() { stop(); }
@@ -21,11 +24,14 @@ int GameServer::start(std::string &why) {
     return -1;
   }
   if (!admin_.listen(options_.adminSocket())) {
-    why = "cannot make the operators' socket " + options_.adminSocket().string();
-    listener_.stop();
-    return -1;
+    // The game goes on without it; only the operators' messages are lost.
+    context_.log.event("error", {{"what", "no operators' socket"}, {"path", options_.adminSocket().string()}});
   }
-  lobby_.resumeRooms();
+  try {
+    lobby_.resumeRooms();
+  } catch (const std::exception &error) {
+    context_.log.event("error", {{"what", "rooms not resumed"}, {"why", error.what()}});
+  }
   thread_ = std::thread([this] { io_.run(); });
   return port;
 }

@@ -77,9 +77,6 @@ tessaland::PlrData robotView(const tessaland::PlayerGameRecord &record) {
 } // namespace
 
 Room::Room(RoomContext &context, int64_t id, const TableSettings &settings, std::vector<RoomSeat> seats)
-    : Room(context, id, settings, std::move(seats), false) {}
-
-Room::Room(RoomContext &context, int64_t id, const TableSettings &settings, std::vector<RoomSeat> seats, bool)
     : context_(context), id_(id), settings_(settings), seats_(std::move(seats)), delivery_(id, seats_),
       random_(std::make_unique<tessaland::SeededRandom>(freshSeed())) {
   session_ = std::make_unique<tessaland::GameSession>(context_.scheduler, *random_, delivery_,
@@ -113,7 +110,7 @@ std::unique_ptr<Room> Room::resume(RoomContext &context, const StoredRoom &store
     seat.left = record.left;
     seats.push_back(std::move(seat));
   }
-  std::unique_ptr<Room> room(new Room(context, stored.id, *settings, std::move(seats), true));
+  auto room = std::make_unique<Room>(context, stored.id, *settings, std::move(seats));
   // A session built without seats takes them from the record.
   room->session_ = std::make_unique<tessaland::GameSession>(context.scheduler, *room->random_, room->delivery_,
                                                             tessaland::GameSetup{});
@@ -137,6 +134,7 @@ std::unique_ptr<Room> Room::resume(RoomContext &context, const StoredRoom &store
     if (RoomSeat *s = room->seat(player.id)) {
       player.nickname = s->nickname;
       player.externalID = s->robot ? json(0) : json(std::to_string(s->accountId));
+      s->vip = player.vip;
     }
   }
   room->turns_ = stored.turn;
@@ -397,9 +395,14 @@ void Room::serverPlays() {
     request[fld::REGION_ON_TILE] = -1;
     request[fld::QUADRANT_ON_TILE] = -1;
   }
-  if (session_->checkPlace(playerId, request).code != tessaland::GameSession::ERRCODE_OK && person) {
-    context_.log.event("error", {{"what", "robot found no move"}, {"room", std::to_string(id_)}});
-    return;
+  if (person && session_->checkPlace(playerId, request).code != tessaland::GameSession::ERRCODE_OK) {
+    // A person's turn must not hang: any legal place will do.
+    auto options = robot.getPlaceOptions(*session_->currentTile);
+    if (options.empty()) {
+      context_.log.event("error", {{"what", "no place for the tile"}, {"room", std::to_string(id_)}});
+      return;
+    }
+    request = protocol::PlaceTileRequest{options.front().x, options.front().y, options.front().rotation, -1, -1};
   }
   if (person) {
     delivery_.playingFor = playerId;

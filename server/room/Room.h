@@ -77,8 +77,6 @@ public:
   bool starting() const { return waitingForReady_; }
 
 private:
-  Room(RoomContext &context, int64_t id, const TableSettings &settings, std::vector<RoomSeat> seats, bool resumed);
-
   RoomSeat *seat(int id);
   void startGame();
   // Runs a session call, stores the turn it finished (if any), sends what it

@@ -259,3 +259,22 @@ TEST(Lobby, TheOperatorsMessageReachesEveryConnectedPlayer) {
     EXPECT_EQ((*told)["message"], "Back in five minutes");
   }
 }
+
+TEST(Lobby, ALoginElsewhereDuringAGameTakesTheSeatOverWithoutTheOthersSeeingADrop) {
+  Server server(fastClocks());
+  SeatedTable table = seatTable(server, {"anna", "bert"}, 0);
+  ASSERT_TRUE(table.clients[1]->waitCommand("start"));
+  auto elsewhere = login(server, table.accounts[0]);
+  EXPECT_TRUE(table.clients[0]->waitMessage("overriden"));
+  EXPECT_TRUE(table.clients[0]->closedWithin(2000));
+  auto starting = elsewhere->waitMessage("game starting");
+  ASSERT_TRUE(starting);
+  EXPECT_EQ((*starting)["roomID"], table.room);
+  elsewhere->send("ready", json{{"to_room_id", table.room}});
+  auto turn = elsewhere->waitCommand("current_player_turn");
+  ASSERT_TRUE(turn);
+  EXPECT_EQ((*turn)["currentPlayerID"], table.accounts[0].id);
+  table.clients[1]->pump(200);
+  EXPECT_TRUE(table.clients[1]->commands("user_left").empty());
+  EXPECT_TRUE(table.clients[1]->commands("user_joined").empty());
+}

@@ -250,14 +250,13 @@ TEST(RoomGame, ChatIsCutToTwoHundredCharactersAndTheBagViewCountsTheRoomsBag) {
 TEST(RoomGame, AfterAKillTheRestartedServerResumesFromTheLastFinishedTurn) {
   Server server(fastClocks());
   SeatedTable table = seatTable(server, {"anna", "bert"}, 0);
-  playOn(table.all(), 5000, [&] { return table.apps[0].turnsPlayed >= 3; });
-  // Stop playing and let what is in flight land.
-  for (App &app : table.apps) {
-    app.plays = false;
-  }
-  playOn(table.all(), 300);
-  size_t seen = table.apps[0].board.size();
+  // Killed in the middle of play, moves under way.
+  playOn(table.all(), 5000, [&] { return table.apps[0].turnsPlayed >= 4; });
   server.kill();
+  // What the apps were shown had been stored first: the resumed board holds
+  // every tile they saw, and at most the one move in flight more.
+  size_t seen = std::max(table.apps[0].board.size(), table.apps[1].board.size());
+  ASSERT_GE(seen, 8u);
 
   server.start();
   ASSERT_GT(server.port(), 0) << server.log();
@@ -278,11 +277,20 @@ TEST(RoomGame, AfterAKillTheRestartedServerResumesFromTheLastFinishedTurn) {
   }
   auto restored = back[0]->waitCommand("restore_game");
   ASSERT_TRUE(restored);
-  EXPECT_EQ((*restored)["board"].size(), seen);
+  EXPECT_GE((*restored)["board"].size(), seen);
+  EXPECT_LE((*restored)["board"].size(), seen + 1);
   apps[0].board.restore((*restored)["board"]);
   std::vector<App *> both = {&apps[0], &apps[1]};
   ASSERT_TRUE(playOn(both, 20000)) << server.log();
   EXPECT_EQ(apps[0].board.size(), apps[1].board.size());
+  // The game's moves were stored once each, across both runs.
+  server.stop();
+  tessaland::server::SqliteStore store(server.data() / "tessaland.db");
+  auto moves = store.roomMoves(table.room);
+  EXPECT_EQ(moves.size() + 1, apps[0].board.size());
+  for (size_t i = 0; i < moves.size(); ++i) {
+    EXPECT_EQ(moves[i].turn, int(i) + 1);
+  }
 }
 
 TEST(RoomGame, ARobotMoveIsTakenOnlyFromTheAppAskedAndTheServerPlaysWhenItKeepsSilent) {
@@ -334,4 +342,49 @@ TEST(RoomGame, ARobotMoveIsTakenOnlyFromTheAppAskedAndTheServerPlaysWhenItKeepsS
   EXPECT_GT(robotTurns, 5);
   // Two asks per robot turn, none answered.
   EXPECT_EQ(int(asks.size()), 2 * robotTurns);
+}
+
+TEST(RoomGame, MalformedRequestsAreRefusedOrIgnoredAndTheGamePlaysOn) {
+  Server server(fastClocks());
+  SeatedTable table = seatTable(server, {"anna", "bert"}, 0);
+  Client &anna = *table.clients[0];
+  auto turn = anna.waitCommand("current_player_turn");
+  ASSERT_TRUE(turn);
+  ASSERT_EQ((*turn)["currentPlayerID"], table.apps[0].id);
+  const std::vector<json> unreadable = {
+      json::object(),
+      json{{"xPos", "1"}, {"yPos", 0}, {"rotation", 0}},
+      json{{"xPos", 1.5}, {"yPos", 0}, {"rotation", 0}},
+      json{{"xPos", 4294967297LL}, {"yPos", 0}, {"rotation", 0}},
+      json{{"xPos", 1}, {"yPos", 0}, {"rotation", 9}},
+      json{{"xPos", 1}, {"yPos", 0}, {"rotation", 0}, {"regionOnTile", 7}},
+      json{{"xPos", 1}, {"yPos", 0}, {"rotation", 0}, {"regionOnTile", 1}, {"quadrantOnTile", 1}},
+      json{{"xPos", json::array({1})}, {"yPos", 0}, {"rotation", 0}},
+  };
+  for (const json &request : unreadable) {
+    anna.game(table.room, "place_tile_request", request);
+    auto answer = anna.waitCommand("place_tile_response");
+    ASSERT_TRUE(answer) << request.dump();
+    EXPECT_GT((*answer)["errorCode"].get<int>(), 0) << request.dump();
+  }
+  // Envelopes the room cannot read, and names it does not know.
+  anna.send("game", json{{"name", 5}, {"message", json::object()}, {"to_room_id", table.room}});
+  anna.send("game", json{{"name", "place_tile_request"}, {"message", "x"}, {"to_room_id", table.room}});
+  anna.send("game", json{{"name", "place_tile_request"}, {"message", json::object()}, {"to_room_id", "abc"}});
+  anna.game(table.room + 1, "place_tile_request", json::object());
+  anna.game(table.room, "room_message", json{{"message", json::array()}});
+  anna.game(table.room, "no_such_command");
+  anna.send("ready", json{{"to_room_id", json::object()}});
+  // The one answer is to the request with an empty record; then the game
+  // goes on to its end.
+  ASSERT_TRUE(anna.waitCommand("place_tile_response"));
+  anna.pump(100);
+  // Anna's app takes up the game from everything it was sent.
+  for (const json &m : anna.all()) {
+    table.apps[0].handle(m);
+  }
+  anna.forget();
+  ASSERT_TRUE(playOn(table.all(), 20000)) << server.log();
+  EXPECT_EQ(table.apps[0].board.size(), table.apps[1].board.size());
+  EXPECT_EQ(server.log().find("error"), std::string::npos) << server.log();
 }

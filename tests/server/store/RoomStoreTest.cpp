@@ -1,0 +1,88 @@
+#include "TempFolder.h"
+
+#include "server/store/SqliteSchema.h"
+#include "server/store/SqliteStore.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+
+using namespace tessaland::server;
+
+namespace {
+
+std::vector<RoomSeatRecord> twoSeats() {
+  return {RoomSeatRecord{0, 7, 7, "anna", false, false}, RoomSeatRecord{1, -1, 0, "Robot 1", true, false}};
+}
+
+} // namespace
+
+TEST(RoomStore, AnAccountsOnlyDatabaseGainsTheRoomTablesAndKeepsItsAccounts) {
+  TempFolder folder;
+  auto file = folder.path() / "t.db";
+  {
+    SqliteStore store(file);
+    int64_t id = 0;
+    store.createAccount({"Anna", "anna@example.com", "hash", 1}, &id);
+  }
+  {
+    // As the first release left it: schema 1, no rooms.
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+    db.exec("DROP TABLE room_moves; DROP TABLE room_seats; DROP TABLE rooms; PRAGMA user_version = 1");
+  }
+  SqliteStore store(file);
+  EXPECT_TRUE(store.accountByNickname("anna"));
+  EXPECT_GT(store.createRoom("{}", 5), 0);
+  SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+  EXPECT_EQ(db.execAndGet("PRAGMA user_version").getInt(), SCHEMA_VERSION);
+}
+
+TEST(RoomStore, KeepsEachTurnAndOnlyRunningRoomsComeBack) {
+  TempFolder folder;
+  auto file = folder.path() / "t.db";
+  int64_t running = 0, finished = 0, waiting = 0, abandoned = 0;
+  {
+    SqliteStore store(file);
+    running = store.createRoom(R"({"numPlayers":2})", 10);
+    finished = store.createRoom("{}", 11);
+    waiting = store.createRoom("{}", 12);
+    abandoned = store.createRoom("{}", 13);
+    EXPECT_LT(running, finished);
+    store.startRoom(running, twoSeats(), "state0", 20);
+    store.startRoom(finished, twoSeats(), "state0", 20);
+    store.saveTurn(running, 1, "state1", twoSeats(), RoomMoveRecord{1, 7, R"({"x":1})", "person", 30}, false);
+    auto left = twoSeats();
+    left[0].left = true;
+    store.saveTurn(running, 2, "state2", left, RoomMoveRecord{2, -1, "{}", "server robot", 31}, false);
+    store.saveTurn(finished, 1, "end", twoSeats(), RoomMoveRecord{1, 7, "{}", "person", 32}, true);
+    store.abandonRoom(abandoned, 40);
+    // A turn stored twice is refused and changes nothing.
+    EXPECT_THROW(store.saveTurn(running, 2, "other", twoSeats(), RoomMoveRecord{2, 7, "{}", "person", 33}, false),
+                 std::exception);
+  }
+  SqliteStore store(file);
+  store.abandonWaitingRooms(50);
+  auto rooms = store.runningRooms();
+  ASSERT_EQ(rooms.size(), 1u);
+  const StoredRoom &room = rooms[0];
+  EXPECT_EQ(room.id, running);
+  EXPECT_EQ(room.state, "state2");
+  EXPECT_EQ(room.turn, 2);
+  EXPECT_EQ(room.settings, R"({"numPlayers":2})");
+  EXPECT_EQ(room.createdAtMs, 10);
+  ASSERT_EQ(room.seats.size(), 2u);
+  EXPECT_TRUE(room.seats[0].left);
+  EXPECT_EQ(room.seats[1].nickname, "Robot 1");
+  EXPECT_TRUE(room.seats[1].robot);
+  auto moves = store.roomMoves(running);
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_EQ(moves[0].move, R"({"x":1})");
+  EXPECT_EQ(moves[1].playedBy, "server robot");
+  EXPECT_EQ(store.room(finished)->status, "finished");
+  EXPECT_EQ(store.room(waiting)->status, "abandoned");
+  EXPECT_EQ(store.room(abandoned)->status, "abandoned");
+  store.markSeatLeft(running, 1);
+  EXPECT_TRUE(store.room(running)->seats[1].left);
+  // Ids go on from the highest ever given.
+  EXPECT_GT(store.createRoom("{}", 60), abandoned);
+  EXPECT_FALSE(store.room(abandoned + 100));
+}
