@@ -27,9 +27,10 @@ constexpr int APP_ROBOT_ANSWER_MS = 1500;
 constexpr int NEXT_TABLE_MS = 1000;
 constexpr int RETRY_TABLE_MS = 2000;
 // A request the server dropped (past a message budget, whose window is
-// 30 s) is sent again; a table that never fills is given up.
-constexpr int UNANSWERED_TABLE_MS = 30000;
-constexpr int UNFILLED_TABLE_MS = 30000;
+// 30 s) is sent again; a table that never fills is given up. Both allow
+// for a server that is far behind.
+constexpr int UNANSWERED_TABLE_MS = 60000;
+constexpr int UNFILLED_TABLE_MS = 120000;
 // The server's frames may exceed what it accepts itself (a robot request
 // carries the board and the bag).
 constexpr std::size_t MAX_INCOMING_FRAME = 1 << 20;
@@ -154,6 +155,11 @@ void LoadClient::message(const std::string& name, const json& data, LoadClock::t
     game(inner->get<std::string>(), body != data.end() && body->is_object() ? *body : json::object(), at);
   } else if (name == msg::GAME_STARTING) {
     tableTimer_.cancel();
+    if (role_ == Role::CREATOR && !table_) {
+      run_.tablePlays(true);
+      if (!begun_) run_.tableBegan();
+      begun_ = true;
+    }
     roomId_ = roomOf(data, ROOM_ID);
     table_.emplace(claims_.id);
     asked_.reset();
@@ -225,6 +231,7 @@ void LoadClient::game(const std::string& name, const json& data, LoadClock::time
   } else if (name == cmd::GAME_OVER) {
     // A table's game, counted once.
     if (run_.measuring() && role_ == Role::CREATOR) ++c.games;
+    if (role_ == Role::CREATOR) run_.tablePlays(false);
     send(msg::LEAVE, json{{msg::TO_ROOM_ID, roomId_}});
     table_.reset();
     moveTimer_.cancel();
@@ -322,6 +329,7 @@ void LoadClient::lost() {
   moveTimer_.cancel();
   robotTimer_.cancel();
   tableTimer_.cancel();
+  if (role_ == Role::CREATOR && table_) run_.tablePlays(false);
   table_.reset();
 }
 

@@ -67,6 +67,7 @@ class LoadClient {
   std::string queued_;
   bool open_ = false;
   bool traced_ = false;
+  bool begun_ = false;
   Role role_ = Role::IDLE;
   LoadClient* partner_ = nullptr;
   std::int64_t roomId_ = 0;

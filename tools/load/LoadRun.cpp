@@ -104,7 +104,9 @@ void LoadRun::connectsDone() {
   startTables();
   phase_.expires_after(after(options_.warmupSeconds));
   phase_.async_wait([this](const asio::error_code& e) {
-    if (!e) startMeasuring();
+    if (e) return;
+    warmupEnd_ = LoadClock::now();
+    waitForTables();
   });
 }
 
@@ -118,15 +120,47 @@ void LoadRun::startTables() {
   }
 }
 
+void LoadRun::tablePlays(bool playing) { tablesPlaying_ += playing ? 1 : -1; }
+
+void LoadRun::tableBegan() {
+  ++tablesBegun_;
+  // The last table to begin opens the window at once: short games would
+  // otherwise be half over before a poll sees them.
+  if (waitingForTables_) waitForTables();
+}
+
+// A server slow to seat the tables would otherwise be measured while it is
+// still opening them.
+void LoadRun::waitForTables() {
+  // Only tables whose two clients are still connected can begin.
+  int tables = 0;
+  for (int t = 0; t < options_.tables && 2 * t + 1 < static_cast<int>(clients_.size()); ++t) {
+    tables += clients_[static_cast<std::size_t>(2 * t)]->open() && clients_[static_cast<std::size_t>(2 * t + 1)]->open();
+  }
+  waitingForTables_ = true;
+  if (tablesBegun_ >= tables || seconds(LoadClock::now() - warmupEnd_) >= options_.startTimeoutSeconds) {
+    startMeasuring();
+    return;
+  }
+  phase_.expires_after(std::chrono::milliseconds(100));
+  phase_.async_wait([this](const asio::error_code& e) {
+    if (!e) waitForTables();
+  });
+}
+
 void LoadRun::startMeasuring() {
+  waitingForTables_ = false;
   counters_ = LoadCounters{};
+  tablesPlayingAtStart_ = tablesPlaying_;
   measuring_ = true;
   measureStart_ = LoadClock::now();
   ownCpuAtStart_ = ownCpuSeconds();
   if (options_.serverPid > 0) {
     if (auto usage = readProcessUsage(options_.serverPid)) serverCpuAtStart_ = usage->cpuSeconds;
   }
-  out_ << "measuring for " << options_.durationSeconds << " s\n" << std::flush;
+  out_ << "measuring for " << options_.durationSeconds << " s from " << seconds(measureStart_ - started_)
+       << " s, " << tablesPlaying_ << " tables playing\n"
+       << std::flush;
   phase_.expires_after(after(options_.durationSeconds));
   phase_.async_wait([this](const asio::error_code& e) {
     if (!e) finish();
@@ -158,7 +192,8 @@ void LoadRun::report(double window) {
   out_ << "connections held:  " << held << " of " << clients_.size() << " (connected " << connected_ << " in "
        << connectSeconds_ << " s; " << c.closedByServer << " closed during the measurement)\n";
   out_ << "tables:            " << options_.tables << ", each of 2 clients and " << options_.robotsPerTable
-       << " robots, " << options_.tilesPerTable << " tiles\n";
+       << " robots, " << options_.tilesPerTable << " tiles; playing " << tablesPlayingAtStart_
+       << " at the start of the window, " << tablesPlaying_ << " at its end\n";
   out_ << "window:            " << window << " s\n";
   out_ << "moves:             " << c.moves << " (" << static_cast<double>(c.moves) / window << " per second), "
        << c.robotMoves << " robot moves answered, " << c.games << " games ended, " << c.tablesCreated

@@ -32,6 +32,9 @@ struct LoadOptions {
   int thinkMs = 0;
   // Moves go out as soon as the turn is announced.
   bool noDelays = false;
+  // The measurement waits after the warm-up until every table has begun a
+  // game, but no longer than this.
+  double startTimeoutSeconds = 120;
   int connectParallel = 256;
   double connectTimeoutSeconds = 60;
   // The server's process, for its CPU time and memory; 0 for none.
@@ -76,11 +79,16 @@ class LoadRun {
   LoadCounters& counters() { return counters_; }
   bool measuring() const { return measuring_; }
   std::ostream& traceStream() { return err_; }
+  // A table's game began or ended (told by its creator); a table's first
+  // game began.
+  void tablePlays(bool playing);
+  void tableBegan();
 
  private:
   void connectMore();
   void connectsDone();
   void startTables();
+  void waitForTables();
   void startMeasuring();
   void finish();
   void tick();
@@ -101,6 +109,11 @@ class LoadRun {
   bool connectsOver_ = false;
   std::uint64_t ticks_ = 0;
   bool measuring_ = false;
+  int tablesPlaying_ = 0;
+  int tablesBegun_ = 0;
+  bool waitingForTables_ = false;
+  int tablesPlayingAtStart_ = 0;
+  LoadClock::time_point warmupEnd_;
   LoadClock::time_point started_;
   LoadClock::time_point measureStart_;
   double serverCpuAtStart_ = 0;

@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
   app.add_option("--warmup", o.warmupSeconds, "seconds of play after connecting before measuring")
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);
+  app.add_option("--start-timeout", o.startTimeoutSeconds,
+                 "after the warm-up, seconds to wait at most for every table to play before measuring")
+      ->capture_default_str()
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--think-ms", o.thinkMs, "each move waits the turn's announced delay and up to this long more")
       ->capture_default_str()
       ->check(CLI::NonNegativeNumber);

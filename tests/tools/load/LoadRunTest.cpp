@@ -38,7 +38,9 @@ TEST(LoadRun, PlaysWholeGamesAtTheRealServer) {
   o.robotsPerTable = 1;
   o.tilesPerTable = 40;
   o.noDelays = true;
-  o.warmupSeconds = 0.2;
+  // The window opens as soon as both tables have begun, so that it holds
+  // their first games whole.
+  o.warmupSeconds = 0;
   o.durationSeconds = 4;
 
   std::ostringstream out;
