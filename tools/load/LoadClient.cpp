@@ -5,6 +5,7 @@
 #include "core/protocol/FrameSplitter.h"
 #include "core/protocol/GameCommands.h"
 #include "core/protocol/LobbyMessages.h"
+#include "core/session/GameSession.h"
 
 namespace tessaland::load {
 
@@ -20,6 +21,21 @@ constexpr const char* ACTION_JOIN = "join";
 constexpr const char* PASSWORD = "password";
 constexpr const char* ERROR_CODE = "errorCode";
 constexpr const char* PAWN = "pawn";
+constexpr const char* ELO = "elo";
+constexpr const char* VERSION = "version";
+constexpr const char* CREDITS = "credits";
+constexpr const char* LANG = "lang";
+constexpr const char* NUM_PLAYERS = "numPlayers";
+constexpr const char* NUM_ROBOTS = "numRobots";
+constexpr const char* GAME_TYPE = "gameType";
+
+// What the clients say of themselves at login, as an app would.
+constexpr const char* CLIENT_VERSION = "100";
+constexpr const char* CLIENT_KIND = "android";
+constexpr const char* CLIENT_LANG = "en";
+// The app's defaults for a new table.
+constexpr int TABLE_FARMERS = 4;
+constexpr int TABLE_TRACTORS = 3;
 
 // What the app waits before it sends a robot's move.
 constexpr int APP_ROBOT_ANSWER_MS = 1500;
@@ -65,14 +81,14 @@ void LoadClient::connect(const std::vector<asio::ip::tcp::endpoint>& endpoints, 
                         send(msg::NEW_PLAYER, json{{fld::NICKNAME, claims_.nickname},
                                                    {fld::ID, claims_.id},
                                                    {fld::AVATAR, ""},
-                                                   {"elo", 0},
+                                                   {ELO, 0},
                                                    {fld::VIP, false},
                                                    {fld::EXTERNAL_ID, "0"},
                                                    {fld::GENDER, ""},
-                                                   {"version", "100"},
-                                                   {"credits", 0},
-                                                   {fld::CLIENT, "android"},
-                                                   {"lang", "en"},
+                                                   {VERSION, CLIENT_VERSION},
+                                                   {CREDITS, 0},
+                                                   {fld::CLIENT, CLIENT_KIND},
+                                                   {LANG, CLIENT_LANG},
                                                    {SESSION, token_}});
                         readMore();
                         done(true);
@@ -94,12 +110,14 @@ void LoadClient::createTable() {
   if (!open_ || role_ != Role::CREATOR) return;
   const LoadOptions& o = run_.options();
   waitForTable(UNANSWERED_TABLE_MS);
-  send(msg::NEW_TABLE, json{{"numPlayers", 2 + o.robotsPerTable},
-                            {"numRobots", 0},
-                            {"gameType", "standard"},
+  send(msg::NEW_TABLE, json{{NUM_PLAYERS, 2 + o.robotsPerTable},
+                            {NUM_ROBOTS, 0},
+                            {GAME_TYPE, GameSession::GAME_TYPE_STANDARD},
                             {PASSWORD, ""},
                             {fld::CUSTOM_DATA,
-                             {{fld::NUM_TILES, o.tilesPerTable}, {fld::NUM_FARMERS, 4}, {fld::NUM_TRACTORS, 3}}}});
+                             {{fld::NUM_TILES, o.tilesPerTable},
+                              {fld::NUM_FARMERS, TABLE_FARMERS},
+                              {fld::NUM_TRACTORS, TABLE_TRACTORS}}}});
 }
 
 void LoadClient::createTableAfter(LoadClock::duration wait) {
