@@ -1,4 +1,5 @@
 #include "server/admin/AdminSocket.h"
+#include "server/admin/LoadTokens.h"
 #include "server/admin/OperatorCommands.h"
 #include "server/process/ServerOptions.h"
 #include "server/process/ServerProcess.h"
@@ -20,6 +21,7 @@ int main(int argc, char **argv) {
   case ServerOptions::Command::AddUser:
     return addUserCommand(options, std::cin, ::isatty(STDIN_FILENO) == 1, std::cout, std::cerr);
   case ServerOptions::Command::Reports: return reportsCommand(options, std::cout, std::cerr);
+  case ServerOptions::Command::LoadTokens: return loadTokensCommand(options, std::cout, std::cerr);
   case ServerOptions::Command::Message:
     return messageCommand(options.adminSocket(), options.operatorsMessage, std::cout, std::cerr);
   case ServerOptions::Command::Serve: break;

@@ -77,6 +77,10 @@ std::optional<int> parseOptions(int argc, const char *const *argv, ServerOptions
   reports->add_option("--limit", options.reportLimit, "how many")->capture_default_str()->check(CLI::PositiveNumber);
   CLI::App *message = app.add_subcommand("message", "send a text to every player connected to the running server");
   message->add_option("TEXT", options.operatorsMessage, "the text")->required();
+  CLI::App *loadTokens = app.add_subcommand("load-tokens", "print session tokens for a load run, one a line, "
+                                                           "for the accounts PREFIX1..PREFIXN (made when missing)");
+  loadTokens->add_option("--prefix", options.loadPrefix, "the accounts' names before their numbers")->required();
+  loadTokens->add_option("--count", options.loadCount, "how many")->required()->check(CLI::PositiveNumber);
   app.require_subcommand(0, 1);
 
   // Shorter clocks for tests; hidden from --help, the defaults are the
@@ -143,6 +147,8 @@ std::optional<int> parseOptions(int argc, const char *const *argv, ServerOptions
     options.command = ServerOptions::Command::Reports;
   } else if (message->parsed()) {
     options.command = ServerOptions::Command::Message;
+  } else if (loadTokens->parsed()) {
+    options.command = ServerOptions::Command::LoadTokens;
   }
   options.roomTiming.robotThinkMinMs = std::min(options.roomTiming.robotThinkMinMs, options.roomTiming.robotThinkMaxMs);
   return std::nullopt;

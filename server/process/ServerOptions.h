@@ -20,7 +20,7 @@ struct ListenAddress {
 std::optional<ListenAddress> parseListenAddress(const std::string &text);
 
 struct ServerOptions {
-  enum class Command { Serve, AddUser, Reports, Message } command = Command::Serve;
+  enum class Command { Serve, AddUser, Reports, Message, LoadTokens } command = Command::Serve;
 
   std::filesystem::path dataDir;
   std::filesystem::path databaseFile;
@@ -39,6 +39,9 @@ struct ServerOptions {
   int reportLimit = 50;
   // message
   std::string operatorsMessage;
+  // load-tokens
+  std::string loadPrefix;
+  int loadCount = 0;
 
   // The game server's limits and clocks; only tests change them.
   NetSettings net;
