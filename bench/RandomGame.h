@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Board.h"
+#include "model/MarkerPoint.h"
 #include "model/Tile.h"
 #include "rules/ScoreAnimation.h"
 #include "rules/Scoring.h"
@@ -80,6 +81,7 @@ class RandomGame {
   std::vector<int> tractors_;
   TallyLedger ledger_{seats_};
   std::vector<ScoreAnimation> animationData_;
+  std::vector<MarkerPoint> options_;
   int turns_ = 0;
   int dropped_ = 0;
   bool over_ = false;

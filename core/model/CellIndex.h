@@ -27,6 +27,8 @@ class CellIndex {
   void put(Cell c, std::int32_t value);
   void erase(Cell c);
   void clear();
+  // Room for n cells without growing.
+  void reserve(std::size_t n);
   std::size_t size() const { return used_; }
 
  private:
@@ -48,6 +50,7 @@ class CellIndex {
     return static_cast<std::size_t>(key);
   }
   void grow();
+  void rehash(std::size_t size);
 
   std::vector<Slot> slots_;
   std::size_t used_ = 0;

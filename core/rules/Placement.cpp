@@ -1,6 +1,7 @@
 #include "rules/Placement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 namespace tessaland {
@@ -23,10 +24,13 @@ bool checkCompatibility(const Board& board, const SideCodes& codes, int x, int y
 
 namespace {
 
+// A quarter turn moves side i to side i + 1, which is two bits up in the
+// packed families, round the byte.
 std::array<std::uint8_t, 4> packedTurns(const Tile& tile) {
+  const unsigned p = Board::packFamilies(tile.features);
   std::array<std::uint8_t, 4> packed{};
-  for (int r = 0; r < 4; ++r) {
-    packed[static_cast<std::size_t>(r)] = Board::packFamilies(turnedCodes(tile.features, r));
+  for (unsigned r = 0; r < 4; ++r) {
+    packed[r] = static_cast<std::uint8_t>(((p << (2 * r)) | (p >> (8 - 2 * r))) & 0xffu);
   }
   return packed;
 }
@@ -34,45 +38,50 @@ std::array<std::uint8_t, 4> packedTurns(const Tile& tile) {
 }  // namespace
 
 // Walking every board tile's four neighbours in board order finds the empty
-// cells in exactly the order the board keeps them in openCells(), so the walk
-// runs over that list instead; the board also keeps what each open cell's
-// neighbours demand, which is what checkCompatibility would look up.
-std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
-  const auto& open = board.openCells();
-  const auto& demands = board.openDemands();
+// cells in exactly the order the board keeps them, so the walk runs over that
+// list instead; the board also keeps what each open cell's neighbours demand,
+// which is what checkCompatibility would look up.
+void getPlaceOptions(const Board& board, const Tile& tile, std::vector<MarkerPoint>& out) {
   const auto packed = packedTurns(tile);
-  // Each cell goes with the first turn that fits; the list is ordered by that
-  // turn, then by the cells' order.
-  thread_local std::vector<std::uint8_t> firstFit;
-  firstFit.resize(open.size());
+  // Each cell goes with the first turn that fits (4 for none); the list is
+  // ordered by that turn, then by the cells' order: a counting sort by turn,
+  // whose block of cells that fit nowhere falls off the end. No branch
+  // depends on the fit, which is what the processor cannot predict.
+  thread_local std::vector<MarkerPoint> scratch;
+  std::vector<MarkerPoint>& fits = scratch;
+  fits.resize(board.openCount());
+  // The four turns side by side, one per byte: the lowest byte that the
+  // demand leaves zero is the first turn that fits.
+  const std::uint32_t turns = packed[0] | (packed[1] << 8) | (packed[2] << 16) | (static_cast<std::uint32_t>(packed[3]) << 24);
   std::array<std::size_t, 5> perTurn{};
-  for (std::size_t i = 0; i < open.size(); ++i) {
-    const auto& d = demands[i];
-    std::uint8_t r = 0;
-    while (r < 4 && ((d.families ^ packed[r]) & d.mask) != 0) ++r;
-    firstFit[i] = r;
+  std::size_t i = 0;
+  board.forEachOpen([&](Cell c, Board::EdgeDemand d) {
+    const std::uint32_t x = ((d.families * 0x01010101u) ^ turns) & (d.mask * 0x01010101u);
+    const std::uint32_t zero = (x - 0x01010101u) & ~x & 0x80808080u;
+    const auto r = static_cast<unsigned>(std::countr_zero(zero | 0x8000000000ull) / 8);
+    fits[i++] = MarkerPoint{c.x, c.y, static_cast<int>(r)};
     ++perTurn[r];
-  }
-  // Counting sort by turn: each cell lands in its turn's block, in order.
-  std::array<std::size_t, 4> next{};
-  for (std::size_t r = 1; r < 4; ++r) next[r] = next[r - 1] + perTurn[r - 1];
-  std::vector<MarkerPoint> options(open.size() - perTurn[4]);
-  for (std::size_t i = 0; i < open.size(); ++i) {
-    const std::uint8_t r = firstFit[i];
-    if (r < 4) options[next[r]++] = MarkerPoint{open[i].x, open[i].y, r};
-  }
+  });
+  std::array<std::size_t, 5> next{};
+  for (std::size_t r = 1; r < 5; ++r) next[r] = next[r - 1] + perTurn[r - 1];
+  out.resize(fits.size());
+  for (const MarkerPoint& p : fits) out[next[static_cast<std::size_t>(p.rotation)]++] = p;
+  out.resize(fits.size() - perTurn[4]);
+}
+
+std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
+  std::vector<MarkerPoint> options;
+  getPlaceOptions(board, tile, options);
   return options;
 }
 
 bool hasValidPlacement(const Board& board, const Tile& tile) {
-  const auto& demands = board.openDemands();
   const auto packed = packedTurns(tile);
-  for (const auto& d : demands) {
-    for (std::uint8_t p : packed) {
-      if (((d.families ^ p) & d.mask) == 0) return true;
-    }
-  }
-  return false;
+  return board.anyOpen([&packed](Cell, Board::EdgeDemand d) {
+    bool fits = false;
+    for (std::uint8_t p : packed) fits |= ((d.families ^ p) & d.mask) == 0;
+    return fits;
+  });
 }
 
 std::vector<int> getRotateOptions(const Board& board, const Tile& tile) {

@@ -1,10 +1,12 @@
 #include "rules/Scoring.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "model/Region.h"
 #include "rules/QuadCalc.h"
 #include "rules/RegionCalc.h"
+#include "rules/RegionPieces.h"
 
 namespace tessaland {
 
@@ -82,54 +84,84 @@ std::vector<Cell> blockCells(Cell c) {
   return cells;
 }
 
-bool ringFull(const Board& board, Cell c) {
-  for (const Cell& n : ringAround(c)) {
-    if (board.at(n) == nullptr) return false;
-  }
-  return true;
-}
+bool ringFull(const Board& board, Cell c) { return board.ringCount(board.indexAt(c)) == 8; }
 
 const std::vector<Cell>& awardCells(const RegionCalc& calc) {
   return calc.getCompletedTilePoints().empty() ? calc.getInCompletedTilePoints()
                                                : calc.getCompletedTilePoints();
 }
 
+// The regions of the tile are traced only when one of them is finished and
+// holds a piece: otherwise nothing is awarded for them, and the board's kept
+// regions tell that without a trace.
+bool scoresARegion(const Board& board, std::int32_t at, const Tile& placed) {
+  std::array<bool, 5> finished{};
+  bool any = false;
+  for (int s = 0; s < 4; ++s) any = (finished[static_cast<std::size_t>(s)] = board.sideFinished(at, s)) || any;
+  finished[Region::CENTER] = placed.featureObjs[Region::CENTER] && board.ringCount(at) == 8;
+  if (!any && !finished[Region::CENTER]) return false;
+  const TilePieces pieces = piecesAround(board, at);
+  for (std::size_t s = 0; s < 5; ++s) {
+    if (finished[s] && pieces.sides[s]) return true;
+  }
+  return false;
+}
+
+// A block's value once all eight cells around it are taken, as the centre
+// trace finds it.
+int fullBlockValue(const TileFeature& centre) { return centre.pointValue * 9 * completionMultiplier(centre.id); }
+
 }  // namespace
 
 void calcEndTurn(const Board& board, Tile* placed, ScoreLedger& ledger,
                  std::vector<ScoreAnimation>& animationData) {
   const Cell cell = placed->indexes;
-  RegionCalc calc;
-  for (int s = 0; s < 5; ++s) calc.traverseRegion(board, placed, s);
+  const std::int32_t at = board.indexAt(cell);
+  if (at < 0 || board.tileAt(at) != placed) throw std::logic_error("the traced tile is not on the board");
+  if (scoresARegion(board, at, *placed)) {
+    RegionCalc calc;
+    for (int s = 0; s < 5; ++s) calc.traverseRegion(board, placed, s);
 
-  // A region reached from two sides of the tile is scored once.
-  Awarded awarded;
-  for (int s = 0; s < 5; ++s) {
-    if (!calc.getRegionCompletion(cell, s)) continue;
-    const MeepleList& list = calc.meepleList(cell, s);
-    if (allAwarded(awarded, list)) continue;
-    award(calc.getScoreOfRegion(cell, s), list, awardCells(calc), true, ledger, animationData);
-    remember(awarded, list);
-  }
-
-  // The first cloister or windmill around the tile that this tile finished.
-  for (const Cell& n : ringAround(cell)) {
-    Tile* t = board.at(n);
-    if (t == nullptr) continue;
-    calc.traverseRegion(board, t, Region::CENTER);
-    if (calc.getRegionCompletion(n, Region::CENTER)) {
-      award(calc.getScoreOfRegion(n, Region::CENTER), calc.meepleList(n, Region::CENTER),
-            blockCells(n), true, ledger, animationData);
-      break;
+    // A region reached from two sides of the tile is scored once.
+    Awarded awarded;
+    for (int s = 0; s < 5; ++s) {
+      if (!calc.getRegionCompletion(cell, s)) continue;
+      const MeepleList& list = calc.meepleList(cell, s);
+      if (allAwarded(awarded, list)) continue;
+      award(calc.getScoreOfRegion(cell, s), list, awardCells(calc), true, ledger, animationData);
+      remember(awarded, list);
     }
   }
 
+  // The first cloister or windmill around the tile that this tile finished.
+  const auto ring = board.ringOf(at);
+  const auto cells = ringAround(cell);
+  for (std::size_t k = 0; k < 8; ++k) {
+    const std::int32_t i = ring[k];
+    if (i < 0) continue;
+    Tile* t = board.tileAt(i);
+    const auto& centre = t->featureObjs[Region::CENTER];
+    if (!centre || board.ringCount(i) != 8) continue;
+    MeepleList list;
+    if (t->meeple && t->meeple->regionOnTile == Region::CENTER) list.push_back(t->meeple);
+    award(fullBlockValue(*centre), list, blockCells(cells[k]), true, ledger, animationData);
+    break;
+  }
+
   // Any other cloister or windmill finished in the same turn: each farmer
-  // still standing on a full block scores alone.
-  for (const TilePtr& t : board.tiles()) {
+  // still standing on a full block scores alone, in board order. Only full
+  // blocks can score, and the board lists them.
+  thread_local std::vector<std::int32_t> fullWithFarmer;
+  fullWithFarmer.clear();
+  for (const std::int32_t i : board.fullRings()) {
+    const Tile* t = board.tileAt(i);
     if (!t->meeple || t->meeple->regionOnTile != Region::CENTER) continue;
     if (!isCloisterPic(t->picID) && !isWindmillPic(t->picID)) continue;
-    if (!ringFull(board, t->indexes)) continue;
+    fullWithFarmer.push_back(i);
+  }
+  std::sort(fullWithFarmer.begin(), fullWithFarmer.end());
+  for (const std::int32_t i : fullWithFarmer) {
+    Tile* t = board.tileAt(i);
     const Feature code = isWindmillPic(t->picID) ? Feature::C2 : Feature::C;
     const int points = tileFeatureInfo(code)->pointValue * 9;
     const MeepleList alone{t->meeple};
@@ -139,15 +171,26 @@ void calcEndTurn(const Board& board, Tile* placed, ScoreLedger& ledger,
 
 void calcEndGame(const Board& board, ScoreLedger& ledger, std::vector<ScoreAnimation>& animationData) {
   Awarded awarded;
+  // A road or field awarded once holds no meeple that is not awarded, so it
+  // is skipped by its region number before it is traced again.
+  std::vector<std::int32_t> awardedRegions;
   // One farm calculator for all tractors: a farm traced again answers with
   // its first trace, which is what a fresh calculator would find, and
   // farmCells gives the cells of that farm alone.
-  QuadCalc farms;
-  for (const TilePtr& t : board.tiles()) {
+  QuadCalc farms(QuadCalc::Values::KEPT);
+  const auto& tiles = board.tiles();
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const TilePtr& t = tiles[i];
     if (!t->meeple) continue;
     const Meeple& m = *t->meeple;
     const Cell cell = t->indexes;
     if (m.regionOnTile > -1) {
+      const std::int32_t region =
+          m.regionOnTile < Region::CENTER ? board.regionOf(static_cast<std::int32_t>(i), m.regionOnTile) : -1;
+      if (region >= 0 &&
+          std::find(awardedRegions.begin(), awardedRegions.end(), region) != awardedRegions.end()) {
+        continue;
+      }
       RegionCalc calc(true);
       calc.traverseRegion(board, t.get(), m.regionOnTile);
       const MeepleList& list = calc.meepleList(cell, m.regionOnTile);
@@ -158,6 +201,7 @@ void calcEndGame(const Board& board, ScoreLedger& ledger, std::vector<ScoreAnima
       award(calc.getScoreOfRegion(cell, m.regionOnTile), list, awardCells(calc), false, ledger,
             animationData);
       remember(awarded, list);
+      if (region >= 0) awardedRegions.push_back(region);
     } else if (m.quadrantOnTile > -1) {
       farms.traverseQuadrant(board, t.get(), m.quadrantOnTile);
       const MeepleList& list = farms.getMeepleList(cell, m.quadrantOnTile);

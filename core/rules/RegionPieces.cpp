@@ -1,0 +1,34 @@
+#include "rules/RegionPieces.h"
+
+#include "model/Region.h"
+
+namespace tessaland {
+
+TilePieces piecesAround(const Board& board, std::int32_t at) {
+  TilePieces out;
+  std::array<std::int32_t, 4> regions{};
+  std::array<std::int32_t, 4> farms{};
+  for (int k = 0; k < 4; ++k) {
+    regions[static_cast<std::size_t>(k)] = board.regionOf(at, k);
+    farms[static_cast<std::size_t>(k)] = board.farmOf(at, k);
+  }
+  const auto& tiles = board.tiles();
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const Meeple* m = tiles[i]->meeple.get();
+    if (m == nullptr) continue;
+    const auto pos = static_cast<std::int32_t>(i);
+    if (m->regionOnTile >= 0 && m->regionOnTile < Region::CENTER) {
+      const std::int32_t r = board.regionOf(pos, m->regionOnTile);
+      for (std::size_t s = 0; s < 4; ++s) out.sides[s] = out.sides[s] || (r >= 0 && regions[s] == r);
+    } else if (m->regionOnTile == Region::CENTER && pos == at) {
+      out.sides[Region::CENTER] = true;
+    }
+    if (m->quadrantOnTile >= 0 && m->quadrantOnTile < 4) {
+      const std::int32_t f = board.farmOf(pos, m->quadrantOnTile);
+      for (std::size_t q = 0; q < 4; ++q) out.quadrants[q] = out.quadrants[q] || farms[q] == f;
+    }
+  }
+  return out;
+}
+
+}  // namespace tessaland
