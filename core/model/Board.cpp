@@ -1,5 +1,6 @@
 #include "model/Board.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "model/FarmEdges.h"
@@ -93,6 +94,8 @@ void Board::reserveFor(std::size_t n) {
   ring_.reserve(n);
   fullRings_.reserve(n);
   open_.reserve(n * 2 + 4);
+  openSeq_.reserve(n * 2 + 4);
+  killed_.reserve(n);
   undo_.reserve(n * 24);
   frames_.reserve(n);
   index_.reserve(n);
@@ -192,28 +195,17 @@ void Board::joinFarms(std::int32_t at, const Tile& tile, const std::array<std::i
   }
 }
 
-void Board::unlinkOpen(std::int32_t e) {
-  const OpenEntry& o = open_[static_cast<std::size_t>(e)];
-  if (o.prev >= 0) open_[static_cast<std::size_t>(o.prev)].next = o.next; else openHead_ = o.next;
-  if (o.next >= 0) open_[static_cast<std::size_t>(o.next)].prev = o.prev; else openTail_ = o.prev;
-  --openLive_;
-}
-
-void Board::relinkOpen(std::int32_t e) {
-  const OpenEntry& o = open_[static_cast<std::size_t>(e)];
-  if (o.prev >= 0) open_[static_cast<std::size_t>(o.prev)].next = e; else openHead_ = e;
-  if (o.next >= 0) open_[static_cast<std::size_t>(o.next)].prev = e; else openTail_ = e;
-  ++openLive_;
-}
-
 // A new last tile: its own cell leaves the open list and its empty neighbours
 // not yet listed join at the end, which is where a walk in board order would
 // first meet them. Open cells next to the tile now demand its facing codes.
 void Board::extendOpenCells(Cell c, const std::array<std::int32_t, 4>& links) {
   openListed_ = false;
   if (const std::int32_t own = openIndex_.find(c); own >= 0) {
+    const std::size_t at = openPosition(own);
+    killed_.push_back(open_[at]);
     log(Change::OPEN_KILL, own, 0);
-    unlinkOpen(own);
+    open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(at));
+    openSeq_.erase(openSeq_.begin() + static_cast<std::ptrdiff_t>(at));
     openIndex_.erase(c);
   }
   // An empty cell that is not listed has no occupied neighbour, so a new one
@@ -226,18 +218,24 @@ void Board::extendOpenCells(Cell c, const std::array<std::int32_t, 4>& links) {
     const auto families = static_cast<std::uint8_t>(featureFamily(t.features[static_cast<std::size_t>(s)]) << (2 * facing));
     const auto mask = static_cast<std::uint8_t>(3u << (2 * facing));
     if (const std::int32_t known = openIndex_.find(n); known >= 0) {
-      EdgeDemand& d = open_[static_cast<std::size_t>(known)].demand;
+      EdgeDemand& d = open_[openPosition(known)].demand;
       log(Change::OPEN_DEMAND, known, d.families | (d.mask << 8));
       d.families = static_cast<std::uint8_t>((d.families & ~mask) | families);
       d.mask = static_cast<std::uint8_t>(d.mask | mask);
       continue;
     }
-    const auto e = static_cast<std::int32_t>(open_.size());
-    open_.push_back(OpenEntry{n, EdgeDemand{families, mask}, openTail_, -1});
-    relinkOpen(e);
-    openIndex_.put(n, e);
-    log(Change::OPEN_APPEND, e, 0);
+    const std::int32_t seq = nextSeq_++;
+    open_.push_back(OpenEntry{n, EdgeDemand{families, mask}});
+    openSeq_.push_back(seq);
+    openIndex_.put(n, seq);
+    log(Change::OPEN_APPEND, seq, 0);
   }
+}
+
+// Open cells are listed by the number each got when found, so a cell's place
+// in the list is found by halving.
+std::size_t Board::openPosition(std::int32_t seq) const {
+  return static_cast<std::size_t>(std::lower_bound(openSeq_.begin(), openSeq_.end(), seq) - openSeq_.begin());
 }
 
 void Board::removeLast() {
@@ -258,16 +256,23 @@ void Board::removeLast() {
       case Change::RING: ring_[i] = static_cast<std::uint8_t>(u.old); break;
       case Change::FULL_RING: fullRings_.pop_back(); break;
       case Change::OPEN_DEMAND:
-        open_[i].demand = EdgeDemand{static_cast<std::uint8_t>(u.old & 0xff), static_cast<std::uint8_t>(u.old >> 8)};
+        open_[openPosition(u.index)].demand =
+            EdgeDemand{static_cast<std::uint8_t>(u.old & 0xff), static_cast<std::uint8_t>(u.old >> 8)};
         break;
-      case Change::OPEN_KILL:
-        relinkOpen(u.index);
-        openIndex_.put(open_[i].cell, u.index);
+      case Change::OPEN_KILL: {
+        const auto at = static_cast<std::ptrdiff_t>(
+            std::lower_bound(openSeq_.begin(), openSeq_.end(), u.index) - openSeq_.begin());
+        open_.insert(open_.begin() + at, killed_.back());
+        openSeq_.insert(openSeq_.begin() + at, u.index);
+        openIndex_.put(killed_.back().cell, u.index);
+        killed_.pop_back();
         break;
+      }
       case Change::OPEN_APPEND:
-        unlinkOpen(u.index);
-        openIndex_.erase(open_[i].cell);
+        openIndex_.erase(open_.back().cell);
         open_.pop_back();
+        openSeq_.pop_back();
+        nextSeq_ = u.index;
         break;
     }
   }
@@ -299,10 +304,10 @@ const std::vector<Cell>& Board::openCells() const {
   if (!openListed_) {
     openCells_.clear();
     openDemands_.clear();
-    forEachOpen([this](Cell c, EdgeDemand d) {
-      openCells_.push_back(c);
-      openDemands_.push_back(d);
-    });
+    for (const OpenEntry& e : open_) {
+      openCells_.push_back(e.cell);
+      openDemands_.push_back(e.demand);
+    }
     openListed_ = true;
   }
   return openCells_;

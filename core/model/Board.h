@@ -92,23 +92,12 @@ class Board {
     std::uint8_t mask = 0;
   };
   const std::vector<EdgeDemand>& openDemands() const;
-  // The same in a list kept as the board grows: calls f(cell, demand) for
-  // each open cell in order, without building openCells().
-  template <class F>
-  void forEachOpen(F&& f) const {
-    for (std::int32_t e = openHead_; e >= 0; e = open_[static_cast<std::size_t>(e)].next) {
-      f(open_[static_cast<std::size_t>(e)].cell, open_[static_cast<std::size_t>(e)].demand);
-    }
-  }
-  // Whether f(cell, demand) holds for some open cell, asked in order.
-  template <class F>
-  bool anyOpen(F&& f) const {
-    for (std::int32_t e = openHead_; e >= 0; e = open_[static_cast<std::size_t>(e)].next) {
-      if (f(open_[static_cast<std::size_t>(e)].cell, open_[static_cast<std::size_t>(e)].demand)) return true;
-    }
-    return false;
-  }
-  std::size_t openCount() const { return openLive_; }
+  // Both together, as the board keeps them.
+  struct OpenEntry {
+    Cell cell;
+    EdgeDemand demand;
+  };
+  const std::vector<OpenEntry>& openList() const { return open_; }
   // The packed side families of codes, as EdgeDemand compares them.
   static std::uint8_t packFamilies(const std::array<Feature, 5>& codes) {
     std::uint8_t p = 0;
@@ -129,9 +118,8 @@ class Board {
   void joinFarms(std::int32_t at, const Tile& tile, const std::array<std::int32_t, 4>& links);
   void extendOpenCells(Cell c, const std::array<std::int32_t, 4>& links);
   std::array<std::int32_t, 8> ringFrom(Cell c, const std::array<std::int32_t, 4>& links) const;
-  void unlinkOpen(std::int32_t e);
-  void relinkOpen(std::int32_t e);
   void reserveFor(std::size_t n);
+  std::size_t openPosition(std::int32_t seq) const;
 
   // One logged change: which value, where, and what it was.
   enum class Change : std::uint8_t {
@@ -149,13 +137,6 @@ class Board {
     if (pair < firstNewPair_) log(what, pair, old);
   }
 
-  struct OpenEntry {
-    Cell cell;
-    EdgeDemand demand;
-    std::int32_t prev;
-    std::int32_t next;
-  };
-
   std::vector<TilePtr> tiles_;
   CellIndex index_;
   std::vector<std::array<std::int32_t, 4>> adjacency_;
@@ -167,12 +148,13 @@ class Board {
   std::vector<std::int32_t> farmSize_;
   std::vector<std::uint8_t> ring_;
   std::vector<std::int32_t> fullRings_;
-  // Open cells in a linked list in discovery order; taken cells are unlinked
-  // but keep their links, so that undoing in reverse order relinks them.
+  // Open cells in the order found, each with the number it got then; a taken
+  // cell leaves the list (a short move of the entries after it) and waits in
+  // killed_ for an undo. The index maps open cells to their numbers.
   std::vector<OpenEntry> open_;
-  std::int32_t openHead_ = -1;
-  std::int32_t openTail_ = -1;
-  std::size_t openLive_ = 0;
+  std::vector<std::int32_t> openSeq_;
+  std::vector<OpenEntry> killed_;
+  std::int32_t nextSeq_ = 0;
   CellIndex openIndex_;
   std::vector<Undo> undo_;
   std::vector<std::size_t> frames_;

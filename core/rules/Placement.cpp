@@ -49,19 +49,20 @@ void getPlaceOptions(const Board& board, const Tile& tile, std::vector<MarkerPoi
   // depends on the fit, which is what the processor cannot predict.
   thread_local std::vector<MarkerPoint> scratch;
   std::vector<MarkerPoint>& fits = scratch;
-  fits.resize(board.openCount());
+  const auto& open = board.openList();
+  fits.resize(open.size());
   // The four turns side by side, one per byte: the lowest byte that the
   // demand leaves zero is the first turn that fits.
   const std::uint32_t turns = packed[0] | (packed[1] << 8) | (packed[2] << 16) | (static_cast<std::uint32_t>(packed[3]) << 24);
   std::array<std::size_t, 5> perTurn{};
-  std::size_t i = 0;
-  board.forEachOpen([&](Cell c, Board::EdgeDemand d) {
-    const std::uint32_t x = ((d.families * 0x01010101u) ^ turns) & (d.mask * 0x01010101u);
+  for (std::size_t i = 0; i < open.size(); ++i) {
+    const Board::OpenEntry& e = open[i];
+    const std::uint32_t x = ((e.demand.families * 0x01010101u) ^ turns) & (e.demand.mask * 0x01010101u);
     const std::uint32_t zero = (x - 0x01010101u) & ~x & 0x80808080u;
-    const auto r = static_cast<unsigned>(std::countr_zero(zero | 0x8000000000ull) / 8);
-    fits[i++] = MarkerPoint{c.x, c.y, static_cast<int>(r)};
+    const auto r = static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(zero) | 0x8000000000ull) / 8);
+    fits[i] = MarkerPoint{e.cell.x, e.cell.y, static_cast<int>(r)};
     ++perTurn[r];
-  });
+  }
   std::array<std::size_t, 5> next{};
   for (std::size_t r = 1; r < 5; ++r) next[r] = next[r - 1] + perTurn[r - 1];
   out.resize(fits.size());
@@ -77,11 +78,12 @@ std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
 
 bool hasValidPlacement(const Board& board, const Tile& tile) {
   const auto packed = packedTurns(tile);
-  return board.anyOpen([&packed](Cell, Board::EdgeDemand d) {
+  for (const Board::OpenEntry& e : board.openList()) {
     bool fits = false;
-    for (std::uint8_t p : packed) fits |= ((d.families ^ p) & d.mask) == 0;
-    return fits;
-  });
+    for (std::uint8_t p : packed) fits |= ((e.demand.families ^ p) & e.demand.mask) == 0;
+    if (fits) return true;
+  }
+  return false;
 }
 
 std::vector<int> getRotateOptions(const Board& board, const Tile& tile) {

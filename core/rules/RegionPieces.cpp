@@ -31,4 +31,17 @@ TilePieces piecesAround(const Board& board, std::int32_t at) {
   return out;
 }
 
+bool finishedRegionHoldsPiece(const Board& board, std::int32_t at) {
+  std::array<bool, 5> finished{};
+  bool any = false;
+  for (int s = 0; s < 4; ++s) any = (finished[static_cast<std::size_t>(s)] = board.sideFinished(at, s)) || any;
+  finished[Region::CENTER] = board.tileAt(at)->featureObjs[Region::CENTER] && board.ringCount(at) == 8;
+  if (!any && !finished[Region::CENTER]) return false;
+  const TilePieces pieces = piecesAround(board, at);
+  for (std::size_t s = 0; s < 5; ++s) {
+    if (finished[s] && pieces.sides[s]) return true;
+  }
+  return false;
+}
+
 }  // namespace tessaland

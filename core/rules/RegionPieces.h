@@ -19,4 +19,9 @@ struct TilePieces {
 // each time, as they come and go without the board.
 TilePieces piecesAround(const Board& board, std::int32_t at);
 
+// Whether a road, field, cloister or windmill of the tile is finished and
+// holds a piece: only then does the end of its turn award anything for the
+// tile's own regions.
+bool finishedRegionHoldsPiece(const Board& board, std::int32_t at);
+
 }  // namespace tessaland

@@ -91,22 +91,6 @@ const std::vector<Cell>& awardCells(const RegionCalc& calc) {
                                                : calc.getCompletedTilePoints();
 }
 
-// The regions of the tile are traced only when one of them is finished and
-// holds a piece: otherwise nothing is awarded for them, and the board's kept
-// regions tell that without a trace.
-bool scoresARegion(const Board& board, std::int32_t at, const Tile& placed) {
-  std::array<bool, 5> finished{};
-  bool any = false;
-  for (int s = 0; s < 4; ++s) any = (finished[static_cast<std::size_t>(s)] = board.sideFinished(at, s)) || any;
-  finished[Region::CENTER] = placed.featureObjs[Region::CENTER] && board.ringCount(at) == 8;
-  if (!any && !finished[Region::CENTER]) return false;
-  const TilePieces pieces = piecesAround(board, at);
-  for (std::size_t s = 0; s < 5; ++s) {
-    if (finished[s] && pieces.sides[s]) return true;
-  }
-  return false;
-}
-
 // A block's value once all eight cells around it are taken, as the centre
 // trace finds it.
 int fullBlockValue(const TileFeature& centre) { return centre.pointValue * 9 * completionMultiplier(centre.id); }
@@ -118,7 +102,9 @@ void calcEndTurn(const Board& board, Tile* placed, ScoreLedger& ledger,
   const Cell cell = placed->indexes;
   const std::int32_t at = board.indexAt(cell);
   if (at < 0 || board.tileAt(at) != placed) throw std::logic_error("the traced tile is not on the board");
-  if (scoresARegion(board, at, *placed)) {
+  // The tile's regions are traced only when a finished one holds a piece:
+  // otherwise nothing is awarded for them.
+  if (finishedRegionHoldsPiece(board, at)) {
     RegionCalc calc;
     for (int s = 0; s < 5; ++s) calc.traverseRegion(board, placed, s);
 
