@@ -4,6 +4,7 @@
 
 #include "model/Region.h"
 #include "robot/AIHelper.h"
+#include "robot/EndGameTrialsAI.h"
 #include "robot/RegionGroupsAI.h"
 #include "rules/Placement.h"
 #include "rules/RegionPieces.h"
@@ -123,6 +124,11 @@ void ArtificialIntelligenceHard::buildFullOptions() {
 // in seat order, the order of the score table as given, so of two players
 // with equal gains the earlier seat leads.
 void ArtificialIntelligenceHard::runTrials() {
+  // With the bag empty every trial is judged by the end of the game, worked
+  // out once for the board as it stands; each trial adds what its tile
+  // changes.
+  std::optional<EndGameTrialsAI> endGame;
+  if (bagSize_ == 0) endGame.emplace(board_);
   for (std::size_t i = 0; i < options_.size(); ++i) {
     MarkerPointAI& option = options_[i];
     // A fresh copy of the starting records; only these three fields change.
@@ -134,11 +140,10 @@ void ArtificialIntelligenceHard::runTrials() {
     Tile& trialTile = *trialTiles_[static_cast<std::size_t>(normalTurns(option.rotation))];
     if (!placeTile(option, findRecord(scores_, robotID_), trialTile)) continue;
 
-    ScoreTurnAI scorer(scores_);
-    if (bagSize_ == 0) {
-      scorer.endGame(board_);
+    if (endGame) {
+      endGame->addEndGame(board_, scores_);
     } else {
-      scorer.endTurn(board_, &trialTile);
+      ScoreTurnAI(scores_).endTurn(board_, &trialTile);
     }
     board_.removeLast();
 
