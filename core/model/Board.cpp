@@ -9,6 +9,7 @@
 namespace tessaland {
 
 Board::Board(const std::vector<TilePtr>& tiles) {
+  reserveFor(std::max(tiles.size(), static_cast<std::size_t>(TOTAL_TILES)));
   for (const auto& t : tiles) add(t);
 }
 
@@ -18,7 +19,7 @@ void Board::add(TilePtr tile) {
     throw std::invalid_argument("cell " + std::to_string(tile->indexes.x) + "," +
                                 std::to_string(tile->indexes.y) + " is taken");
   }
-  if (tiles_.empty()) reserveFor(static_cast<std::size_t>(TOTAL_TILES));
+  if (tiles_.capacity() == 0) reserveFor(static_cast<std::size_t>(TOTAL_TILES));
   frames_.push_back(undo_.size());
   const auto at = static_cast<std::int32_t>(tiles_.size());
   firstNewPair_ = at * 4;

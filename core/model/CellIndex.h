@@ -43,11 +43,12 @@ class CellIndex {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.x)) << 32) |
            static_cast<std::uint32_t>(c.y);
   }
+  // A full mix of both coordinates: board cells crowd round the start, and
+  // a weaker mix leaves long probe runs in the low bits the table uses.
   static std::size_t hashOf(std::uint64_t key) {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    return static_cast<std::size_t>(key);
+    key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    key = (key ^ (key >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<std::size_t>(key ^ (key >> 31));
   }
   void grow();
   void rehash(std::size_t size);

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "model/Region.h"
-#include "rules/QuadCalc.h"
+#include "model/FarmEdges.h"
 #include "rules/RegionCalc.h"
 #include "rules/RegionPieces.h"
 
@@ -91,6 +91,81 @@ const std::vector<Cell>& awardCells(const RegionCalc& calc) {
                                                : calc.getCompletedTilePoints();
 }
 
+// One farm as its trace finds it: the cells in the order first reached, the
+// tractors in the order met, and the value of the finished fields beside it,
+// each once, from the board's kept fields.
+class FarmWalk {
+ public:
+  explicit FarmWalk(const Board& board) : board_(board) {
+    const std::size_t pairs = board.size() * 4;
+    if (mark_.size() < pairs) mark_.resize(pairs, 0);
+    if (tileMark_.size() < board.size()) tileMark_.resize(board.size(), 0);
+    if (fieldMark_.size() < pairs) fieldMark_.resize(pairs, 0);
+    if (++stamp_ == 0) {
+      std::fill(mark_.begin(), mark_.end(), 0);
+      std::fill(tileMark_.begin(), tileMark_.end(), 0);
+      std::fill(fieldMark_.begin(), fieldMark_.end(), 0);
+      stamp_ = 1;
+    }
+  }
+  void walk(std::int32_t at, int quadrant) {
+    cells.clear();
+    tractors.clear();
+    pairs_.clear();
+    step(at, quadrant);
+  }
+  int value() {
+    int v = 0;
+    for (const auto& [at, q] : pairs_) {
+      const Tile* tile = board_.tileAt(at);
+      for (int s = 0; s < 4; ++s) {
+        const auto& f = tile->featureObjs[static_cast<std::size_t>(s)];
+        if (!f || f->farmPointValue == 0 || !Region::isAdjacentTo(s, q)) continue;
+        const auto r = static_cast<std::size_t>(board_.regionOf(at, s));
+        if (fieldMark_[r] == stamp_) continue;
+        fieldMark_[r] = stamp_;
+        if (board_.openEdges(static_cast<std::int32_t>(r)) == 0) v += f->farmPointValue;
+      }
+    }
+    return v;
+  }
+  std::vector<Cell> cells;
+  MeepleList tractors;
+
+ private:
+  void step(std::int32_t at, int q) {
+    if (at < 0) return;
+    const auto pair = static_cast<std::size_t>(at) * 4 + static_cast<std::size_t>(q);
+    if (mark_[pair] == stamp_) return;
+    mark_[pair] = stamp_;
+    Tile* tile = board_.tileAt(at);
+    if (tileMark_[static_cast<std::size_t>(at)] != stamp_) {
+      tileMark_[static_cast<std::size_t>(at)] = stamp_;
+      cells.push_back(tile->indexes);
+    }
+    pairs_.emplace_back(at, q);
+    if (tile->meeple && tile->meeple->quadrantOnTile == q) tractors.push_back(tile->meeple);
+    for (const FarmCrossing& c : FARM_CROSSINGS[static_cast<std::size_t>(q)]) {
+      if (!tile->farmWalls[static_cast<std::size_t>(c.side)]) step(board_.neighbourIndex(at, c.side), c.into);
+    }
+    const int farm = tile->farms[static_cast<std::size_t>(q)];
+    for (int p = 0; p < 4; ++p) {
+      if (tile->farms[static_cast<std::size_t>(p)] == farm) step(at, p);
+    }
+  }
+
+  const Board& board_;
+  std::vector<std::pair<std::int32_t, int>> pairs_;
+  static thread_local std::vector<std::uint32_t> mark_;
+  static thread_local std::vector<std::uint32_t> tileMark_;
+  static thread_local std::vector<std::uint32_t> fieldMark_;
+  static thread_local std::uint32_t stamp_;
+};
+thread_local std::vector<std::uint32_t> FarmWalk::mark_;
+thread_local std::vector<std::uint32_t> FarmWalk::tileMark_;
+thread_local std::vector<std::uint32_t> FarmWalk::fieldMark_;
+thread_local std::uint32_t FarmWalk::stamp_ = 0;
+
 // A block's value once all eight cells around it are taken, as the centre
 // trace finds it.
 int fullBlockValue(const TileFeature& centre) { return centre.pointValue * 9 * completionMultiplier(centre.id); }
@@ -160,10 +235,9 @@ void calcEndGame(const Board& board, ScoreLedger& ledger, std::vector<ScoreAnima
   // A road or field awarded once holds no meeple that is not awarded, so it
   // is skipped by its region number before it is traced again.
   std::vector<std::int32_t> awardedRegions;
-  // One farm calculator for all tractors: a farm traced again answers with
-  // its first trace, which is what a fresh calculator would find, and
-  // farmCells gives the cells of that farm alone.
-  QuadCalc farms(QuadCalc::Values::KEPT);
+  // A farm is walked when its first tractor comes; its other tractors find
+  // it awarded.
+  std::vector<std::int32_t> awardedFarms;
   const auto& tiles = board.tiles();
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const TilePtr& t = tiles[i];
@@ -188,13 +262,15 @@ void calcEndGame(const Board& board, ScoreLedger& ledger, std::vector<ScoreAnima
             animationData);
       remember(awarded, list);
       if (region >= 0) awardedRegions.push_back(region);
-    } else if (m.quadrantOnTile > -1) {
-      farms.traverseQuadrant(board, t.get(), m.quadrantOnTile);
-      const MeepleList& list = farms.getMeepleList(cell, m.quadrantOnTile);
-      if (allAwarded(awarded, list)) continue;
-      award(farms.getNumCastles(cell, m.quadrantOnTile), list, farms.farmCells(cell, m.quadrantOnTile),
-            false, ledger, animationData);
-      remember(awarded, list);
+    } else if (m.quadrantOnTile > -1 && m.quadrantOnTile < 4) {
+      const std::int32_t farm = board.farmOf(static_cast<std::int32_t>(i), m.quadrantOnTile);
+      if (std::find(awardedFarms.begin(), awardedFarms.end(), farm) != awardedFarms.end()) continue;
+      FarmWalk walk(board);
+      walk.walk(static_cast<std::int32_t>(i), m.quadrantOnTile);
+      if (allAwarded(awarded, walk.tractors)) continue;
+      award(walk.value(), walk.tractors, walk.cells, false, ledger, animationData);
+      remember(awarded, walk.tractors);
+      awardedFarms.push_back(farm);
     }
   }
 }
