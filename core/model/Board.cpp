@@ -13,6 +13,28 @@ Board::Board(const std::vector<TilePtr>& tiles) {
   for (const auto& t : tiles) add(t);
 }
 
+Board::Board(const Board& other)
+    : tiles_(other.tiles_),
+      index_(other.index_),
+      adjacency_(other.adjacency_),
+      regionParent_(other.regionParent_),
+      regionSize_(other.regionSize_),
+      regionOpen_(other.regionOpen_),
+      farmParent_(other.farmParent_),
+      farmSize_(other.farmSize_),
+      ring_(other.ring_),
+      fullRings_(other.fullRings_),
+      open_(other.open_),
+      openSeq_(other.openSeq_),
+      nextSeq_(other.nextSeq_),
+      openIndex_(other.openIndex_),
+      openListed_(false) {}
+
+Board& Board::operator=(const Board& other) {
+  if (this != &other) *this = Board(other);
+  return *this;
+}
+
 void Board::add(TilePtr tile) {
   if (!tile || !tile->positioned()) throw std::invalid_argument("a board tile must stand on a cell");
   if (index_.find(tile->indexes) >= 0) {
@@ -242,6 +264,12 @@ std::size_t Board::openPosition(std::int32_t seq) const {
 void Board::removeLast() {
   if (tiles_.empty()) return;
   openListed_ = false;
+  if (frames_.empty()) {
+    // Laid before this board was copied: no log to undo.
+    std::vector<TilePtr> rest(tiles_.begin(), tiles_.end() - 1);
+    *this = Board(rest);
+    return;
+  }
   const std::size_t start = frames_.back();
   frames_.pop_back();
   while (undo_.size() > start) {

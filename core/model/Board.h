@@ -21,6 +21,13 @@ class Board {
   // Throws std::invalid_argument when a tile is not on a cell or two tiles
   // share one.
   explicit Board(const std::vector<TilePtr>& tiles);
+  // A copy answers every question as the original, but does not carry the
+  // original's log: taking back a tile laid before the copy rebuilds the
+  // board from its tiles.
+  Board(const Board& other);
+  Board& operator=(const Board& other);
+  Board(Board&&) noexcept = default;
+  Board& operator=(Board&&) noexcept = default;
 
   const std::vector<TilePtr>& tiles() const { return tiles_; }
   std::size_t size() const { return tiles_.size(); }

@@ -116,8 +116,8 @@ TEST(KeptRegionsTest, EveryAnswerIsWhatTheTracesFind) {
   }
 }
 
-// Trial tiles put down and taken back, sometimes several in a row: the
-// board then answers as one built afresh from its tiles.
+// Trial tiles put down and taken back, sometimes several in a row, also on
+// copies: the board then answers as one built afresh from its tiles.
 TEST(KeptRegionsTest, TakingTilesBackRestoresEveryAnswer) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     SeededRandom rng(seed);
@@ -140,6 +140,15 @@ TEST(KeptRegionsTest, TakingTilesBackRestoresEveryAnswer) {
           EXPECT_EQ(board.openDemands()[c].families, fresh.openDemands()[c].families) << where;
           EXPECT_EQ(board.openDemands()[c].mask, fresh.openDemands()[c].mask) << where;
         }
+        // A copy carries no log: it takes back its own tiles by undoing and
+        // the original's by rebuilding.
+        Board copy = board;
+        layRandomTile(rng, copy, id++);
+        copy.removeLast();
+        copy.removeLast();
+        expectBoardAsTraced(copy, where + " copy");
+        const Board shorter(copy.tiles());
+        EXPECT_EQ(copy.openCells(), shorter.openCells()) << where;
       }
     }
   }
