@@ -49,7 +49,9 @@ void award(int points, const MeepleList& meeples, const std::vector<Cell>& cells
     int playerID;
     int n;
   };
-  std::vector<Count> counts;
+  thread_local std::vector<Count> countsBuffer;
+  std::vector<Count>& counts = countsBuffer;
+  counts.clear();
   int highest = 0;
   Cell center;
   std::vector<MeepleRaw> raws;
@@ -114,6 +116,7 @@ class FarmWalk {
     pairs_.clear();
     step(at, quadrant);
   }
+  // Kept from walk to walk, so that their room is reused.
   int value() {
     int v = 0;
     for (const auto& [at, q] : pairs_) {
@@ -129,8 +132,8 @@ class FarmWalk {
     }
     return v;
   }
-  std::vector<Cell> cells;
-  MeepleList tractors;
+  static thread_local std::vector<Cell> cells;
+  static thread_local MeepleList tractors;
 
  private:
   void step(std::int32_t at, int q) {
@@ -155,12 +158,15 @@ class FarmWalk {
   }
 
   const Board& board_;
-  std::vector<std::pair<std::int32_t, int>> pairs_;
+  static thread_local std::vector<std::pair<std::int32_t, int>> pairs_;
   static thread_local std::vector<std::uint32_t> mark_;
   static thread_local std::vector<std::uint32_t> tileMark_;
   static thread_local std::vector<std::uint32_t> fieldMark_;
   static thread_local std::uint32_t stamp_;
 };
+thread_local std::vector<Cell> FarmWalk::cells;
+thread_local MeepleList FarmWalk::tractors;
+thread_local std::vector<std::pair<std::int32_t, int>> FarmWalk::pairs_;
 thread_local std::vector<std::uint32_t> FarmWalk::mark_;
 thread_local std::vector<std::uint32_t> FarmWalk::tileMark_;
 thread_local std::vector<std::uint32_t> FarmWalk::fieldMark_;
@@ -231,13 +237,19 @@ void calcEndTurn(const Board& board, Tile* placed, ScoreLedger& ledger,
 }
 
 void calcEndGame(const Board& board, ScoreLedger& ledger, std::vector<ScoreAnimation>& animationData) {
-  Awarded awarded;
+  thread_local Awarded awardedBuffer;
+  Awarded& awarded = awardedBuffer;
+  awarded.clear();
   // A road or field awarded once holds no meeple that is not awarded, so it
   // is skipped by its region number before it is traced again.
-  std::vector<std::int32_t> awardedRegions;
+  thread_local std::vector<std::int32_t> awardedRegionsBuffer;
+  std::vector<std::int32_t>& awardedRegions = awardedRegionsBuffer;
+  awardedRegions.clear();
   // A farm is walked when its first tractor comes; its other tractors find
   // it awarded.
-  std::vector<std::int32_t> awardedFarms;
+  thread_local std::vector<std::int32_t> awardedFarmsBuffer;
+  std::vector<std::int32_t>& awardedFarms = awardedFarmsBuffer;
+  awardedFarms.clear();
   const auto& tiles = board.tiles();
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     const TilePtr& t = tiles[i];
