@@ -164,8 +164,10 @@ class Board {
   std::int32_t nextSeq_ = 0;
   CellIndex openIndex_;
   std::vector<Undo> undo_;
+  // Where the changes of each of the last frames_.size() tiles start in
+  // undo_ (a copy starts without).
   std::vector<std::size_t> frames_;
-  std::int32_t firstNewPair_ = 0;  // where each tile's changes start in undo_
+  std::int32_t firstNewPair_ = 0;  // the first pair of the tile being added
   mutable std::vector<Cell> openCells_;
   mutable std::vector<EdgeDemand> openDemands_;
   mutable bool openListed_ = true;

@@ -196,6 +196,10 @@ bool EndGameTrialsAI::addChanges(const Board& trial, ScoreTable& scores) const {
   std::vector<std::int32_t>& fields = fieldsBuffer;
   std::vector<std::int32_t>& seen = seenBuffer;
   merged.clear();
+  // Whether x is among the base numbers joined since position `from`.
+  const auto joined = [&merged](std::size_t from, std::int32_t x) {
+    return std::find(merged.begin() + static_cast<std::ptrdiff_t>(from), merged.end(), x) != merged.end();
+  };
 
   std::array<std::int32_t, 4> sideRegion{};
   for (int s = 0; s < 4; ++s) sideRegion[static_cast<std::size_t>(s)] = trial.regionOf(at, s);
@@ -219,7 +223,7 @@ bool EndGameTrialsAI::addChanges(const Board& trial, ScoreTable& scores) const {
       const std::int32_t nb = trial.neighbourIndex(at, o);
       if (nb < 0) continue;
       const std::int32_t base = regionOfPair_[static_cast<std::size_t>(pairOf(nb, Region::opposite(o)))];
-      if (base < 0 || std::find(merged.begin() + static_cast<std::ptrdiff_t>(firstMerged), merged.end(), base) != merged.end()) {
+      if (base < 0 || joined(firstMerged, base)) {
         continue;
       }
       merged.push_back(base);
@@ -228,9 +232,7 @@ bool EndGameTrialsAI::addChanges(const Board& trial, ScoreTable& scores) const {
     // A tile in two of the joined regions counts once in the joined one.
     fields.clear();
     for (const auto& e : shared_) {
-      if (std::find(merged.begin() + static_cast<std::ptrdiff_t>(firstMerged), merged.end(), e[0]) != merged.end()) {
-          fields.push_back(e[1]);
-      }
+      if (joined(firstMerged, e[0])) fields.push_back(e[1]);
     }
     std::sort(fields.begin(), fields.end());
     for (std::size_t k = 1; k < fields.size(); ++k) {
@@ -240,7 +242,7 @@ bool EndGameTrialsAI::addChanges(const Board& trial, ScoreTable& scores) const {
         // share one code.
         for (int d = 0; d < 4; ++d) {
           const std::int32_t r = regionOfPair_[static_cast<std::size_t>(pairOf(fields[k], d))];
-          if (r >= 0 && std::find(merged.begin() + static_cast<std::ptrdiff_t>(firstMerged), merged.end(), r) != merged.end()) {
+          if (r >= 0 && joined(firstMerged, r)) {
             sum -= dup.featureObjs[static_cast<std::size_t>(d)]->pointValue;
             break;
           }
@@ -248,8 +250,7 @@ bool EndGameTrialsAI::addChanges(const Board& trial, ScoreTable& scores) const {
       }
     }
     for (const Unit& u : units_) {
-      if (u.kind == Kind::REGION &&
-          std::find(merged.begin() + static_cast<std::ptrdiff_t>(firstMerged), merged.end(), u.key) != merged.end()) {
+      if (u.kind == Kind::REGION && joined(firstMerged, u.key)) {
         usable = counts.addAll(u.counts) && usable;
       }
     }
@@ -304,7 +305,7 @@ bool EndGameTrialsAI::addChanges(const Board& trial, ScoreTable& scores) const {
         const std::int32_t nb = trial.neighbourIndex(at, x.side);
         if (nb < 0 || tile.farmWalls[static_cast<std::size_t>(x.side)]) continue;
         const std::int32_t base = farmOfPair_[static_cast<std::size_t>(pairOf(nb, x.into))];
-        if (std::find(merged.begin() + static_cast<std::ptrdiff_t>(firstMerged), merged.end(), base) != merged.end()) {
+        if (joined(firstMerged, base)) {
           continue;
         }
         merged.push_back(base);
@@ -315,8 +316,7 @@ bool EndGameTrialsAI::addChanges(const Board& trial, ScoreTable& scores) const {
       }
     }
     for (const Unit& u : units_) {
-      if (u.kind == Kind::FARM &&
-          std::find(merged.begin() + static_cast<std::ptrdiff_t>(firstMerged), merged.end(), u.key) != merged.end()) {
+      if (u.kind == Kind::FARM && joined(firstMerged, u.key)) {
         usable = counts.addAll(u.counts) && usable;
       }
     }
@@ -348,9 +348,7 @@ bool EndGameTrialsAI::addChanges(const Board& trial, ScoreTable& scores) const {
         break;
       }
       case Kind::FARM: {
-        if (std::find(merged.begin() + static_cast<std::ptrdiff_t>(mergedRegions), merged.end(), u.key) != merged.end()) {
-          continue;
-        }
+        if (joined(mergedRegions, u.key)) continue;
         const auto fi = static_cast<std::size_t>(u.key);
         bool touched = false;
         for (std::int32_t k = farmFieldsStart_[fi]; k < farmFieldsEnd_[fi] && !touched; ++k) {

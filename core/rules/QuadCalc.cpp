@@ -143,7 +143,7 @@ void QuadCalc::traverseQuadrant(const Board& board, Tile* tile, int quadrant) {
   ++trace_;
   step(start, quadrant, list);
 
-  const int value = values_ == Values::TRACED ? farmValue() : values_ == Values::KEPT ? keptFarmValue() : 0;
+  const int value = values_ == Values::TRACED ? farmValue() : keptFarmValue();
   auto& cells = s_->listCells_[static_cast<std::size_t>(list)];
   for (const Visit& v : s_->visits_) {
     cells.push_back(board.tileAt(v.tile)->indexes);

@@ -17,11 +17,9 @@ namespace tessaland {
 class QuadCalc {
  public:
   // How a farm's value is found: by tracing every bordering field with a
-  // region calculator, as the rules read; from the fields the board keeps,
-  // which gives the same numbers without the traces; or not at all, for
-  // callers that only ask which tractors stand on a farm (getNumCastles then
-  // answers 0 for traced pairs).
-  enum class Values { TRACED, KEPT, NONE };
+  // region calculator, as the rules read, or from the fields the board
+  // keeps, which gives the same numbers without the traces.
+  enum class Values { TRACED, KEPT };
   explicit QuadCalc(Values values = Values::TRACED) : values_(values) {}
 
   void traverseQuadrant(const Board& board, Tile* tile, int quadrant);
