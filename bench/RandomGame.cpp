@@ -85,7 +85,8 @@ bool RandomGame::playTurn() {
     return false;
   }
   const std::size_t seat = static_cast<std::size_t>(turns_) % seats_.size();
-  const std::vector<MarkerPoint> options = getPlaceOptions(board_, *current_);
+  std::vector<MarkerPoint>& options = options_;
+  getPlaceOptions(board_, *current_, options);
   const MarkerPoint& place =
       options[static_cast<std::size_t>(CUtils::randRange(random_, 0, static_cast<int>(options.size()) - 1))];
 

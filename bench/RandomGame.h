@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/model/Board.h"
+#include "core/model/MarkerPoint.h"
 #include "core/model/Tile.h"
 #include "core/rules/ScoreAnimation.h"
 #include "core/rules/Scoring.h"
@@ -80,6 +81,7 @@ class RandomGame {
   std::vector<int> tractors_;
   TallyLedger ledger_{seats_};
   std::vector<ScoreAnimation> animationData_;
+  std::vector<MarkerPoint> options_;
   int turns_ = 0;
   int dropped_ = 0;
   bool over_ = false;

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/model/TileCatalogue.h"
 #include "core/robot/ArtificialIntelligenceHard.h"
+#include "core/rules/Placement.h"
 #include "core/protocol/CommandNames.h"
 #include "core/session/LocalRobotSeats.h"
 #include "core/session/SinglePlayerController.h"
@@ -163,6 +165,42 @@ void BM_RobotDecisionLateGame(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RobotDecisionLateGame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A legal board of n tiles of random kinds, each laid on a random place
+// where it fits; a seed fixes it.
+std::vector<TilePtr> grownBoard(std::size_t n, std::uint64_t seed) {
+  SeededRandom random(seed);
+  Board board;
+  auto start = Tile::fromPic(1, 1);
+  start->position(0, 0);
+  board.add(start);
+  for (int id = 2; board.size() < n; ++id) {
+    auto tile = Tile::fromPic(1 + static_cast<int>(random.next() * TILE_KINDS), id);
+    const auto options = getPlaceOptions(board, *tile);
+    if (options.empty()) continue;
+    const MarkerPoint& at = options[static_cast<std::size_t>(random.next() * static_cast<double>(options.size()))];
+    tile->rotate(at.rotation, false);
+    tile->position(at.x, at.y);
+    board.add(tile);
+  }
+  return board.tiles();
+}
+
+// What the robot does with the board before it looks at a move: copying
+// every tile and building its board from the copies. Argument: the number
+// of tiles; the time should grow in step with it.
+void BM_RobotBoardCopy(benchmark::State& state) {
+  const auto tiles = grownBoard(static_cast<std::size_t>(state.range(0)), 5);
+  const std::vector<TilePtr> bag;
+  ScoreTable scores{ScoreTableEntry{-1, PlrData(0, "blue", 4, 3)}};
+  SeededRandom random(7);
+  for (auto _ : state) {
+    ArtificialIntelligenceHard ai(tiles, bag, -1, scores, {-1}, scores.front().record, random);
+    benchmark::DoNotOptimize(&ai);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tiles.size()));
+}
+BENCHMARK(BM_RobotBoardCopy)->ArgName("tiles")->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tessaland::bench

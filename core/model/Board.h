@@ -1,7 +1,10 @@
 #pragma once
 // The tiles on the table, in placement order (the start tile first), with a
-// cell index so that lookups do not scan the list, and the open cells next to
-// the board in the order a walk over the list would find them.
+// cell index so that lookups do not scan the list, the open cells next to the
+// board in the order a walk over the list would find them, and the roads,
+// fields and farms as they grow, so that whether a region is finished or
+// which region a side belongs to needs no walk. Every change of add() is
+// logged, so removeLast() takes a trial tile back exactly.
 
 #include <array>
 #include <cstdint>
@@ -18,6 +21,13 @@ class Board {
   // Throws std::invalid_argument when a tile is not on a cell or two tiles
   // share one.
   explicit Board(const std::vector<TilePtr>& tiles);
+  // A copy answers every question as the original, but does not carry the
+  // original's log: taking back a tile laid before the copy rebuilds the
+  // board from its tiles.
+  Board(const Board& other);
+  Board& operator=(const Board& other);
+  Board(Board&&) noexcept = default;
+  Board& operator=(Board&&) noexcept = default;
 
   const std::vector<TilePtr>& tiles() const { return tiles_; }
   std::size_t size() const { return tiles_.size(); }
@@ -40,11 +50,39 @@ class Board {
   }
 
   // Appends a tile standing on an empty cell; throws std::invalid_argument
-  // otherwise.
+  // otherwise. The tile's codes must not change while it is on the board.
   void add(TilePtr tile);
   // Takes the last tile off again (trial placements).
   void removeLast();
   void clear();
+
+  // Roads and fields: the pairs (tile, side 0..3) that a trace from one of
+  // them reaches form one region, named by the number regionOf gives every
+  // pair of it (-1 for a side without a feature). The number of a region
+  // changes as regions merge; compare numbers taken on the same board. Its
+  // open edges are the traced edges that lead to an empty cell: none means
+  // finished. Tracing enters every side of a tile's family from a side that
+  // does not end traversal, and the catalogue never puts ending and
+  // non-ending codes of one family on one tile, so these are symmetric.
+  std::int32_t regionOf(std::int32_t tile, int side) const {
+    if (!tileAt(tile)->featureObjs[static_cast<std::size_t>(side)]) return -1;
+    return findRoot(regionParent_, tile * 4 + side);
+  }
+  int openEdges(std::int32_t region) const { return regionOpen_[static_cast<std::size_t>(region)]; }
+  bool sideFinished(std::int32_t tile, int side) const {
+    const std::int32_t r = regionOf(tile, side);
+    return r >= 0 && openEdges(r) == 0;
+  }
+  // Farms: the pairs (tile, quadrant) one farm trace reaches.
+  std::int32_t farmOf(std::int32_t tile, int quadrant) const { return findRoot(farmParent_, tile * 4 + quadrant); }
+  // Occupied cells among the eight around the tile.
+  int ringCount(std::int32_t tile) const { return ring_[static_cast<std::size_t>(tile)]; }
+  // The positions of the eight cells around the tile (-1 for empty ones), in
+  // the order of ringAround.
+  std::array<std::int32_t, 8> ringOf(std::int32_t tile) const;
+  // The tiles whose eight cells around are all taken, in the order they
+  // filled up.
+  const std::vector<std::int32_t>& fullRings() const { return fullRings_; }
 
   // Empty cells with an occupied edge neighbour, ordered as found by walking
   // the tiles in board order and, for each, the cells above, left, right and
@@ -61,6 +99,12 @@ class Board {
     std::uint8_t mask = 0;
   };
   const std::vector<EdgeDemand>& openDemands() const;
+  // Both together, as the board keeps them.
+  struct OpenEntry {
+    Cell cell;
+    EdgeDemand demand;
+  };
+  const std::vector<OpenEntry>& openList() const { return open_; }
   // The packed side families of codes, as EdgeDemand compares them.
   static std::uint8_t packFamilies(const std::array<Feature, 5>& codes) {
     std::uint8_t p = 0;
@@ -69,16 +113,64 @@ class Board {
   }
 
  private:
-  void extendOpenCells(const Tile& tile) const;
-  void rebuildOpenCells() const;
-  EdgeDemand demandAt(Cell c) const;
+  // Union by size without path compression, so that undoing a union is
+  // putting back the values it changed.
+  static std::int32_t findRoot(const std::vector<std::int32_t>& parent, std::int32_t x) {
+    while (parent[static_cast<std::size_t>(x)] != x) x = parent[static_cast<std::size_t>(x)];
+    return x;
+  }
+  void uniteRegions(std::int32_t a, std::int32_t b);
+  void uniteFarms(std::int32_t a, std::int32_t b);
+  void joinRegions(std::int32_t at, const Tile& tile, const std::array<std::int32_t, 4>& links);
+  void joinFarms(std::int32_t at, const Tile& tile, const std::array<std::int32_t, 4>& links);
+  void extendOpenCells(Cell c, const std::array<std::int32_t, 4>& links);
+  std::array<std::int32_t, 8> ringFrom(Cell c, const std::array<std::int32_t, 4>& links) const;
+  void reserveFor(std::size_t n);
+  std::size_t openPosition(std::int32_t seq) const;
+
+  // One logged change: which value, where, and what it was.
+  enum class Change : std::uint8_t {
+    REGION_PARENT, REGION_SIZE, REGION_OPEN, FARM_PARENT, FARM_SIZE, RING, FULL_RING, OPEN_DEMAND, OPEN_KILL,
+    OPEN_APPEND
+  };
+  struct Undo {
+    Change what;
+    std::int32_t index;
+    std::int32_t old;
+  };
+  void log(Change what, std::int32_t index, std::int32_t old) { undo_.push_back(Undo{what, index, old}); }
+  // The pairs of the tile being added go when it goes; only older ones are logged.
+  void logPair(Change what, std::int32_t pair, std::int32_t old) {
+    if (pair < firstNewPair_) log(what, pair, old);
+  }
 
   std::vector<TilePtr> tiles_;
   CellIndex index_;
   std::vector<std::array<std::int32_t, 4>> adjacency_;
-  mutable std::vector<Cell> open_;
-  mutable std::vector<EdgeDemand> demands_;
-  mutable bool openDirty_ = false;
+  // Per pair tile * 4 + side (or quadrant); sizes and open edges count at roots.
+  std::vector<std::int32_t> regionParent_;
+  std::vector<std::int32_t> regionSize_;
+  std::vector<std::int32_t> regionOpen_;
+  std::vector<std::int32_t> farmParent_;
+  std::vector<std::int32_t> farmSize_;
+  std::vector<std::uint8_t> ring_;
+  std::vector<std::int32_t> fullRings_;
+  // Open cells in the order found, each with the number it got then; a taken
+  // cell leaves the list (a short move of the entries after it) and waits in
+  // killed_ for an undo. The index maps open cells to their numbers.
+  std::vector<OpenEntry> open_;
+  std::vector<std::int32_t> openSeq_;
+  std::vector<OpenEntry> killed_;
+  std::int32_t nextSeq_ = 0;
+  CellIndex openIndex_;
+  std::vector<Undo> undo_;
+  // Where the changes of each of the last frames_.size() tiles start in
+  // undo_ (a copy starts without).
+  std::vector<std::size_t> frames_;
+  std::int32_t firstNewPair_ = 0;  // the first pair of the tile being added
+  mutable std::vector<Cell> openCells_;
+  mutable std::vector<EdgeDemand> openDemands_;
+  mutable bool openListed_ = true;
 };
 
 }  // namespace tessaland

@@ -2,10 +2,19 @@
 
 namespace tessaland {
 
-void CellIndex::grow() {
+void CellIndex::reserve(std::size_t n) {
+  if (n * 2 <= slots_.size()) return;
+  std::size_t size = slots_.empty() ? 64 : slots_.size();
+  while (size < n * 2) size *= 2;
+  rehash(size);
+}
+
+void CellIndex::grow() { rehash(slots_.empty() ? 64 : slots_.size() * 2); }
+
+void CellIndex::rehash(std::size_t size) {
   std::vector<Slot> old;
   old.swap(slots_);
-  slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{0, -1, false});
+  slots_.assign(size, Slot{0, -1, false});
   const std::size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {
     if (!s.used) continue;

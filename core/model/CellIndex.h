@@ -27,6 +27,8 @@ class CellIndex {
   void put(Cell c, std::int32_t value);
   void erase(Cell c);
   void clear();
+  // Room for n cells without growing.
+  void reserve(std::size_t n);
   std::size_t size() const { return used_; }
 
  private:
@@ -41,13 +43,15 @@ class CellIndex {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(c.x)) << 32) |
            static_cast<std::uint32_t>(c.y);
   }
+  // A full mix of both coordinates: board cells crowd round the start, and
+  // a weaker mix leaves long probe runs in the low bits the table uses.
   static std::size_t hashOf(std::uint64_t key) {
-    key ^= key >> 33;
-    key *= 0xff51afd7ed558ccdULL;
-    key ^= key >> 33;
-    return static_cast<std::size_t>(key);
+    key = (key ^ (key >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    key = (key ^ (key >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<std::size_t>(key ^ (key >> 31));
   }
   void grow();
+  void rehash(std::size_t size);
 
   std::vector<Slot> slots_;
   std::size_t used_ = 0;

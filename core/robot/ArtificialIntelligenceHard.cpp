@@ -4,10 +4,10 @@
 
 #include "core/model/Region.h"
 #include "core/robot/AIHelper.h"
+#include "core/robot/EndGameTrialsAI.h"
 #include "core/robot/RegionGroupsAI.h"
 #include "core/rules/Placement.h"
-#include "core/rules/QuadCalc.h"
-#include "core/rules/RegionCalc.h"
+#include "core/rules/RegionPieces.h"
 #include "core/util/CUtils.h"
 #include "core/util/UtilsAPI.h"
 
@@ -37,7 +37,6 @@ ArtificialIntelligenceHard::ArtificialIntelligenceHard(const std::vector<TilePtr
       random_(random),
       tilesBoardOriginal_(copyTiles(board)),
       board_(tilesBoardOriginal_),
-      trialBoard_(board_),
       bagSize_(bag.size()),
       scoresInit_(scores),
       scores_(scores) {}
@@ -125,6 +124,11 @@ void ArtificialIntelligenceHard::buildFullOptions() {
 // in seat order, the order of the score table as given, so of two players
 // with equal gains the earlier seat leads.
 void ArtificialIntelligenceHard::runTrials() {
+  // With the bag empty every trial is judged by the end of the game, worked
+  // out once for the board as it stands; each trial adds what its tile
+  // changes.
+  std::optional<EndGameTrialsAI> endGame;
+  if (bagSize_ == 0) endGame.emplace(board_);
   for (std::size_t i = 0; i < options_.size(); ++i) {
     MarkerPointAI& option = options_[i];
     // A fresh copy of the starting records; only these three fields change.
@@ -136,13 +140,12 @@ void ArtificialIntelligenceHard::runTrials() {
     Tile& trialTile = *trialTiles_[static_cast<std::size_t>(normalTurns(option.rotation))];
     if (!placeTile(option, findRecord(scores_, robotID_), trialTile)) continue;
 
-    ScoreTurnAI scorer(scores_);
-    if (bagSize_ == 0) {
-      scorer.endGame(trialBoard_);
+    if (endGame) {
+      endGame->addEndGame(board_, scores_);
     } else {
-      scorer.endTurn(trialBoard_, &trialTile);
+      ScoreTurnAI(scores_).endTurn(board_, &trialTile);
     }
-    trialBoard_.removeLast();
+    board_.removeLast();
 
     std::optional<int> leader;
     int leaderGain = 0;
@@ -181,7 +184,7 @@ bool ArtificialIntelligenceHard::placeTile(MarkerPointAI& option, PlrData* trial
     option.quadrant = -1;
   }
   const auto& slot = trialTiles_[static_cast<std::size_t>(normalTurns(option.rotation))];
-  trialBoard_.add(slot);
+  board_.add(slot);
   return true;
 }
 
@@ -354,14 +357,11 @@ void ArtificialIntelligenceHard::putTractor(MarkerPointAI& option, bool withRoad
 bool ArtificialIntelligenceHard::canPlaceMeeple(const MarkerPointAI& option, int region, int quadrant) {
   Freedom scratch;
   Freedom& f = freedomOf(option, scratch);
-  if (region > -1 && region <= 4) {
-    if (!f.regionsKnown) traceRegions(f);
-    if (f.regions[static_cast<std::size_t>(region)]) return true;
+  if ((region > -1 && region <= 4) || (quadrant > -1 && quadrant <= 3)) {
+    if (!f.known) traceFreedom(f);
   }
-  if (quadrant > -1 && quadrant <= 3) {
-    if (!f.quadrantsKnown) traceQuadrants(f);
-    if (f.quadrants[static_cast<std::size_t>(quadrant)]) return true;
-  }
+  if (region > -1 && region <= 4 && f.regions[static_cast<std::size_t>(region)]) return true;
+  if (quadrant > -1 && quadrant <= 3 && f.quadrants[static_cast<std::size_t>(quadrant)]) return true;
   return false;
 }
 
@@ -387,36 +387,21 @@ ArtificialIntelligenceHard::Freedom& ArtificialIntelligenceHard::freedomOf(const
 }
 
 // Free regions: the region traced through the turned tile (without a piece)
-// on the board copy holds no piece, and the tile has a feature there.
-void ArtificialIntelligenceHard::traceRegions(Freedom& f) {
-  f.regionsKnown = true;
+// on the board copy holds no piece, and the tile has a feature there; free
+// quadrants: the farm holds no piece. The board's kept regions and farms
+// answer both halves at once.
+void ArtificialIntelligenceHard::traceFreedom(Freedom& f) {
+  f.known = true;
   f.regions.fill(false);
-  if (board_.occupied(f.cell)) return;
-  const TilePtr& tile = freeTiles_[static_cast<std::size_t>(f.rotation)];
-  tile->position(f.cell.x, f.cell.y);
-  trialBoard_.add(tile);
-  RegionCalc regions;
-  for (int s = 0; s < 5; ++s) {
-    regions.traverseRegion(trialBoard_, tile.get(), s);
-    f.regions[static_cast<std::size_t>(s)] = tile->featureObjs[static_cast<std::size_t>(s)].has_value() &&
-                                             regions.meepleList(f.cell, s).empty();
-  }
-  trialBoard_.removeLast();
-}
-
-void ArtificialIntelligenceHard::traceQuadrants(Freedom& f) {
-  f.quadrantsKnown = true;
   f.quadrants.fill(false);
   if (board_.occupied(f.cell)) return;
   const TilePtr& tile = freeTiles_[static_cast<std::size_t>(f.rotation)];
   tile->position(f.cell.x, f.cell.y);
-  trialBoard_.add(tile);
-  QuadCalc farms;
-  for (int q = 0; q < 4; ++q) {
-    farms.traverseQuadrant(trialBoard_, tile.get(), q);
-    f.quadrants[static_cast<std::size_t>(q)] = farms.getMeepleList(f.cell, q).empty();
-  }
-  trialBoard_.removeLast();
+  board_.add(tile);
+  const TilePieces pieces = piecesAround(board_, static_cast<std::int32_t>(board_.size() - 1));
+  for (std::size_t s = 0; s < 5; ++s) f.regions[s] = tile->featureObjs[s].has_value() && !pieces.sides[s];
+  for (std::size_t q = 0; q < 4; ++q) f.quadrants[q] = !pieces.quadrants[q];
+  board_.removeLast();
 }
 
 std::vector<TileGroupAI> ArtificialIntelligenceHard::getCityRegions(const Tile& dealt, int gameStage) const {

@@ -67,13 +67,12 @@ class ArtificialIntelligenceHard {
   int bestGain() const { return bestGain_; }
 
  private:
-  // Which pieces the dealt tile may take at one cell and turn; each half is
-  // traced when first asked.
+  // Which pieces the dealt tile may take at one cell and turn; found when
+  // first asked.
   struct Freedom {
     Cell cell;
     int rotation = 0;
-    bool regionsKnown = false;
-    bool quadrantsKnown = false;
+    bool known = false;
     std::array<bool, 5> regions{};
     std::array<bool, 4> quadrants{};
   };
@@ -99,8 +98,7 @@ class ArtificialIntelligenceHard {
   // the dealt tile turned by the option's rotation on the option's cell.
   bool canPlaceMeeple(const MarkerPointAI& option, int region, int quadrant);
   Freedom& freedomOf(const MarkerPointAI& option, Freedom& scratch);
-  void traceRegions(Freedom& f);
-  void traceQuadrants(Freedom& f);
+  void traceFreedom(Freedom& f);
 
   int robotID_;
   PlrData plrData_;
@@ -109,8 +107,9 @@ class ArtificialIntelligenceHard {
   Random& random_;
 
   std::vector<TilePtr> tilesBoardOriginal_;
-  Board board_;       // the copies, never changed
-  Board trialBoard_;  // the copies plus, during a trial, the tile tried
+  // The copies; during a trial or a freedom check also the tile tried, which
+  // removeLast takes back exactly.
+  Board board_;
   std::size_t bagSize_;
   ScoreTable scoresInit_;
   ScoreTable scores_;

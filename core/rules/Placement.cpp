@@ -1,6 +1,7 @@
 #include "core/rules/Placement.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 namespace tessaland {
@@ -23,54 +24,83 @@ bool checkCompatibility(const Board& board, const SideCodes& codes, int x, int y
 
 namespace {
 
-std::array<std::uint8_t, 4> packedTurns(const Tile& tile) {
-  std::array<std::uint8_t, 4> packed{};
-  for (int r = 0; r < 4; ++r) {
-    packed[static_cast<std::size_t>(r)] = Board::packFamilies(turnedCodes(tile.features, r));
-  }
-  return packed;
+// The packed side families of the tile in its four turns, one per byte: a
+// quarter turn moves side i to side i + 1, which is two bits up in the packed
+// families, round the byte.
+std::uint32_t turnWord(const Tile& tile) {
+  const unsigned p = Board::packFamilies(tile.features);
+  std::uint32_t word = 0;
+  for (unsigned r = 0; r < 4; ++r) word |= (((p << (2 * r)) | (p >> (8 - 2 * r))) & 0xffu) << (8 * r);
+  return word;
+}
+
+// The first turn (0..3) whose families meet what the cell demands, or 4: the
+// lowest byte that the demand leaves zero, found for all four turns at once.
+unsigned firstFit(std::uint32_t turns, Board::EdgeDemand d) {
+  const std::uint32_t x = ((d.families * 0x01010101u) ^ turns) & (d.mask * 0x01010101u);
+  const std::uint32_t zero = (x - 0x01010101u) & ~x & 0x80808080u;
+  return static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(zero) | 0x8000000000ull) / 8);
 }
 
 }  // namespace
 
 // Walking every board tile's four neighbours in board order finds the empty
-// cells in exactly the order the board keeps them in openCells(), so the walk
-// runs over that list instead; the board also keeps what each open cell's
-// neighbours demand, which is what checkCompatibility would look up.
+// cells in exactly the order the board keeps them, so the walk runs over that
+// list instead; the board also keeps what each open cell's neighbours demand,
+// which is what checkCompatibility would look up.
+void getPlaceOptions(const Board& board, const Tile& tile, std::vector<MarkerPoint>& out) {
+  const std::uint32_t turns = turnWord(tile);
+  // Each cell goes with the first turn that fits (4 for none); the list is
+  // ordered by that turn, then by the cells' order: a counting sort by turn.
+  // No branch depends on the fit, which the processor cannot predict, and the
+  // counts per turn are 16-bit lanes of one word, so that counting is no
+  // chain through memory (a board has far fewer open cells than a lane holds).
+  thread_local std::vector<MarkerPoint> scratch;
+  std::vector<MarkerPoint>& fits = scratch;
+  const auto& open = board.openList();
+  const std::size_t n = open.size();
+  if (n >= 0xffff) {
+    // Lanes too narrow: the same order by a plain stable sort.
+    out.clear();
+    for (const Board::OpenEntry& e : open) {
+      const unsigned r = firstFit(turns, e.demand);
+      if (r < 4) out.push_back(MarkerPoint{e.cell.x, e.cell.y, static_cast<int>(r)});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const MarkerPoint& a, const MarkerPoint& b) { return a.rotation < b.rotation; });
+    return;
+  }
+  fits.resize(n);
+  std::uint64_t counts = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned r = firstFit(turns, open[i].demand);
+    fits[i] = MarkerPoint{open[i].cell.x, open[i].cell.y, static_cast<int>(r)};
+    counts += static_cast<std::uint64_t>(r < 4) << (16 * (r & 3));
+  }
+  // Each turn's block starts after those of the turns before it; cells that
+  // fit nowhere go to one spare slot past the end.
+  std::uint64_t next = (counts << 16) + (counts << 32) + (counts << 48);
+  const std::size_t fitting = (counts & 0xffff) + ((counts >> 16) & 0xffff) + ((counts >> 32) & 0xffff) + (counts >> 48);
+  out.resize(n + 1);
+  for (const MarkerPoint& p : fits) {
+    const auto r = static_cast<unsigned>(p.rotation);
+    const auto lane = static_cast<std::size_t>((next >> (16 * (r & 3))) & 0xffff);
+    out[r < 4 ? lane : n] = p;
+    next += static_cast<std::uint64_t>(r < 4) << (16 * (r & 3));
+  }
+  out.resize(fitting);
+}
+
 std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
-  const auto& open = board.openCells();
-  const auto& demands = board.openDemands();
-  const auto packed = packedTurns(tile);
-  // Each cell goes with the first turn that fits; the list is ordered by that
-  // turn, then by the cells' order.
-  thread_local std::vector<std::uint8_t> firstFit;
-  firstFit.resize(open.size());
-  std::array<std::size_t, 5> perTurn{};
-  for (std::size_t i = 0; i < open.size(); ++i) {
-    const auto& d = demands[i];
-    std::uint8_t r = 0;
-    while (r < 4 && ((d.families ^ packed[r]) & d.mask) != 0) ++r;
-    firstFit[i] = r;
-    ++perTurn[r];
-  }
-  // Counting sort by turn: each cell lands in its turn's block, in order.
-  std::array<std::size_t, 4> next{};
-  for (std::size_t r = 1; r < 4; ++r) next[r] = next[r - 1] + perTurn[r - 1];
-  std::vector<MarkerPoint> options(open.size() - perTurn[4]);
-  for (std::size_t i = 0; i < open.size(); ++i) {
-    const std::uint8_t r = firstFit[i];
-    if (r < 4) options[next[r]++] = MarkerPoint{open[i].x, open[i].y, r};
-  }
+  std::vector<MarkerPoint> options;
+  getPlaceOptions(board, tile, options);
   return options;
 }
 
 bool hasValidPlacement(const Board& board, const Tile& tile) {
-  const auto& demands = board.openDemands();
-  const auto packed = packedTurns(tile);
-  for (const auto& d : demands) {
-    for (std::uint8_t p : packed) {
-      if (((d.families ^ p) & d.mask) == 0) return true;
-    }
+  const std::uint32_t turns = turnWord(tile);
+  for (const Board::OpenEntry& e : board.openList()) {
+    if (firstFit(turns, e.demand) < 4) return true;
   }
   return false;
 }

@@ -29,6 +29,9 @@ inline bool checkCompatibility(const Board& board, const Tile& tile, int x, int 
 // board order of the tile they were found from, then above, left, right,
 // below.
 std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile);
+// The same into a buffer the caller keeps, so that a game's turns allocate
+// nothing for it.
+void getPlaceOptions(const Board& board, const Tile& tile, std::vector<MarkerPoint>& out);
 
 // Whether getPlaceOptions would list anything.
 bool hasValidPlacement(const Board& board, const Tile& tile);

@@ -1,9 +1,10 @@
 #include "core/rules/QuadCalc.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/model/Region.h"
-#include "core/rules/FarmEdges.h"
+#include "core/model/FarmEdges.h"
 
 namespace tessaland {
 
@@ -97,6 +98,37 @@ int QuadCalc::farmValue() const {
   return value;
 }
 
+// The same count from the board's fields: each finished one bordering the
+// farm counts once, by its region number.
+int QuadCalc::keptFarmValue() const {
+  // Per region number, the farm that last counted it.
+  thread_local std::vector<std::uint32_t> seenBy;
+  thread_local std::uint32_t farm = 0;
+  std::vector<std::uint32_t>& seen = seenBy;
+  if (seen.size() < board_->size() * 4) seen.resize(board_->size() * 4, 0);
+  if (++farm == 0) {
+    std::fill(seen.begin(), seen.end(), 0);
+    farm = 1;
+  }
+  const std::uint32_t stamp = farm;
+  int value = 0;
+  for (const Visit& v : s_->visits_) {
+    const Tile* tile = board_->tileAt(v.tile);
+    for (std::int8_t k = 0; k < v.count; ++k) {
+      const int q = v.quadrants[static_cast<std::size_t>(k)];
+      for (int s = 0; s < 4; ++s) {
+        const auto& f = tile->featureObjs[static_cast<std::size_t>(s)];
+        if (!f || f->farmPointValue == 0 || !Region::isAdjacentTo(s, q)) continue;
+        const auto r = static_cast<std::size_t>(board_->regionOf(v.tile, s));
+        if (seen[r] == stamp) continue;
+        seen[r] = stamp;
+        if (board_->openEdges(static_cast<std::int32_t>(r)) == 0) value += f->farmPointValue;
+      }
+    }
+  }
+  return value;
+}
+
 void QuadCalc::traverseQuadrant(const Board& board, Tile* tile, int quadrant) {
   if (tile == nullptr || quadrant < 0 || quadrant > 3) return;
   if (board_ == nullptr) {
@@ -111,7 +143,7 @@ void QuadCalc::traverseQuadrant(const Board& board, Tile* tile, int quadrant) {
   ++trace_;
   step(start, quadrant, list);
 
-  const int value = withValues_ ? farmValue() : 0;
+  const int value = values_ == Values::TRACED ? farmValue() : keptFarmValue();
   auto& cells = s_->listCells_[static_cast<std::size_t>(list)];
   for (const Visit& v : s_->visits_) {
     cells.push_back(board.tileAt(v.tile)->indexes);

@@ -16,10 +16,11 @@ namespace tessaland {
 
 class QuadCalc {
  public:
-  // A calculator that only needs to know which tractors stand on a farm
-  // (the piece rules) skips the farm values, which trace every bordering
-  // field; getNumCastles then answers 0 for traced pairs.
-  explicit QuadCalc(bool withValues = true) : withValues_(withValues) {}
+  // How a farm's value is found: by tracing every bordering field with a
+  // region calculator, as the rules read, or from the fields the board
+  // keeps, which gives the same numbers without the traces.
+  enum class Values { TRACED, KEPT };
+  explicit QuadCalc(Values values = Values::TRACED) : values_(values) {}
 
   void traverseQuadrant(const Board& board, Tile* tile, int quadrant);
 
@@ -51,6 +52,7 @@ class QuadCalc {
   const CellRecord* findRecord(Cell c) const;
   CellRecord& recordAt(std::int32_t tile);
   int farmValue() const;
+  int keptFarmValue() const;
   void step(std::int32_t tile, int quadrant, std::int32_t list);
 
   struct Store {
@@ -65,7 +67,7 @@ class QuadCalc {
   };
   std::int32_t newList();
 
-  bool withValues_;
+  Values values_;
   const Board* board_ = nullptr;
   Pooled<Store> s_;
   std::uint32_t trace_ = 0;

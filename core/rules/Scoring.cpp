@@ -1,10 +1,12 @@
 #include "core/rules/Scoring.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/model/Region.h"
-#include "core/rules/QuadCalc.h"
+#include "core/model/FarmEdges.h"
 #include "core/rules/RegionCalc.h"
+#include "core/rules/RegionPieces.h"
 
 namespace tessaland {
 
@@ -47,7 +49,9 @@ void award(int points, const MeepleList& meeples, const std::vector<Cell>& cells
     int playerID;
     int n;
   };
-  std::vector<Count> counts;
+  thread_local std::vector<Count> countsBuffer;
+  std::vector<Count>& counts = countsBuffer;
+  counts.clear();
   int highest = 0;
   Cell center;
   std::vector<MeepleRaw> raws;
@@ -82,54 +86,149 @@ std::vector<Cell> blockCells(Cell c) {
   return cells;
 }
 
-bool ringFull(const Board& board, Cell c) {
-  for (const Cell& n : ringAround(c)) {
-    if (board.at(n) == nullptr) return false;
-  }
-  return true;
-}
+bool ringFull(const Board& board, Cell c) { return board.ringCount(board.indexAt(c)) == 8; }
 
 const std::vector<Cell>& awardCells(const RegionCalc& calc) {
   return calc.getCompletedTilePoints().empty() ? calc.getInCompletedTilePoints()
                                                : calc.getCompletedTilePoints();
 }
 
+// One farm as its trace finds it: the cells in the order first reached, the
+// tractors in the order met, and the value of the finished fields beside it,
+// each once, from the board's kept fields.
+class FarmWalk {
+ public:
+  explicit FarmWalk(const Board& board) : board_(board) {
+    const std::size_t pairs = board.size() * 4;
+    if (mark_.size() < pairs) mark_.resize(pairs, 0);
+    if (tileMark_.size() < board.size()) tileMark_.resize(board.size(), 0);
+    if (fieldMark_.size() < pairs) fieldMark_.resize(pairs, 0);
+    if (++stamp_ == 0) {
+      std::fill(mark_.begin(), mark_.end(), 0);
+      std::fill(tileMark_.begin(), tileMark_.end(), 0);
+      std::fill(fieldMark_.begin(), fieldMark_.end(), 0);
+      stamp_ = 1;
+    }
+  }
+  void walk(std::int32_t at, int quadrant) {
+    cells.clear();
+    tractors.clear();
+    pairs_.clear();
+    step(at, quadrant);
+  }
+  // Kept from walk to walk, so that their room is reused.
+  int value() {
+    int v = 0;
+    for (const auto& [at, q] : pairs_) {
+      const Tile* tile = board_.tileAt(at);
+      for (int s = 0; s < 4; ++s) {
+        const auto& f = tile->featureObjs[static_cast<std::size_t>(s)];
+        if (!f || f->farmPointValue == 0 || !Region::isAdjacentTo(s, q)) continue;
+        const auto r = static_cast<std::size_t>(board_.regionOf(at, s));
+        if (fieldMark_[r] == stamp_) continue;
+        fieldMark_[r] = stamp_;
+        if (board_.openEdges(static_cast<std::int32_t>(r)) == 0) v += f->farmPointValue;
+      }
+    }
+    return v;
+  }
+  static thread_local std::vector<Cell> cells;
+  static thread_local MeepleList tractors;
+
+ private:
+  void step(std::int32_t at, int q) {
+    if (at < 0) return;
+    const auto pair = static_cast<std::size_t>(at) * 4 + static_cast<std::size_t>(q);
+    if (mark_[pair] == stamp_) return;
+    mark_[pair] = stamp_;
+    Tile* tile = board_.tileAt(at);
+    if (tileMark_[static_cast<std::size_t>(at)] != stamp_) {
+      tileMark_[static_cast<std::size_t>(at)] = stamp_;
+      cells.push_back(tile->indexes);
+    }
+    pairs_.emplace_back(at, q);
+    if (tile->meeple && tile->meeple->quadrantOnTile == q) tractors.push_back(tile->meeple);
+    for (const FarmCrossing& c : FARM_CROSSINGS[static_cast<std::size_t>(q)]) {
+      if (!tile->farmWalls[static_cast<std::size_t>(c.side)]) step(board_.neighbourIndex(at, c.side), c.into);
+    }
+    const int farm = tile->farms[static_cast<std::size_t>(q)];
+    for (int p = 0; p < 4; ++p) {
+      if (tile->farms[static_cast<std::size_t>(p)] == farm) step(at, p);
+    }
+  }
+
+  const Board& board_;
+  static thread_local std::vector<std::pair<std::int32_t, int>> pairs_;
+  static thread_local std::vector<std::uint32_t> mark_;
+  static thread_local std::vector<std::uint32_t> tileMark_;
+  static thread_local std::vector<std::uint32_t> fieldMark_;
+  static thread_local std::uint32_t stamp_;
+};
+thread_local std::vector<Cell> FarmWalk::cells;
+thread_local MeepleList FarmWalk::tractors;
+thread_local std::vector<std::pair<std::int32_t, int>> FarmWalk::pairs_;
+thread_local std::vector<std::uint32_t> FarmWalk::mark_;
+thread_local std::vector<std::uint32_t> FarmWalk::tileMark_;
+thread_local std::vector<std::uint32_t> FarmWalk::fieldMark_;
+thread_local std::uint32_t FarmWalk::stamp_ = 0;
+
+// A block's value once all eight cells around it are taken, as the centre
+// trace finds it.
+int fullBlockValue(const TileFeature& centre) { return centre.pointValue * 9 * completionMultiplier(centre.id); }
+
 }  // namespace
 
 void calcEndTurn(const Board& board, Tile* placed, ScoreLedger& ledger,
                  std::vector<ScoreAnimation>& animationData) {
   const Cell cell = placed->indexes;
-  RegionCalc calc;
-  for (int s = 0; s < 5; ++s) calc.traverseRegion(board, placed, s);
+  const std::int32_t at = board.indexAt(cell);
+  if (at < 0 || board.tileAt(at) != placed) throw std::logic_error("the traced tile is not on the board");
+  // The tile's regions are traced only when a finished one holds a piece:
+  // otherwise nothing is awarded for them.
+  if (finishedRegionHoldsPiece(board, at)) {
+    RegionCalc calc;
+    for (int s = 0; s < 5; ++s) calc.traverseRegion(board, placed, s);
 
-  // A region reached from two sides of the tile is scored once.
-  Awarded awarded;
-  for (int s = 0; s < 5; ++s) {
-    if (!calc.getRegionCompletion(cell, s)) continue;
-    const MeepleList& list = calc.meepleList(cell, s);
-    if (allAwarded(awarded, list)) continue;
-    award(calc.getScoreOfRegion(cell, s), list, awardCells(calc), true, ledger, animationData);
-    remember(awarded, list);
-  }
-
-  // The first cloister or windmill around the tile that this tile finished.
-  for (const Cell& n : ringAround(cell)) {
-    Tile* t = board.at(n);
-    if (t == nullptr) continue;
-    calc.traverseRegion(board, t, Region::CENTER);
-    if (calc.getRegionCompletion(n, Region::CENTER)) {
-      award(calc.getScoreOfRegion(n, Region::CENTER), calc.meepleList(n, Region::CENTER),
-            blockCells(n), true, ledger, animationData);
-      break;
+    // A region reached from two sides of the tile is scored once.
+    Awarded awarded;
+    for (int s = 0; s < 5; ++s) {
+      if (!calc.getRegionCompletion(cell, s)) continue;
+      const MeepleList& list = calc.meepleList(cell, s);
+      if (allAwarded(awarded, list)) continue;
+      award(calc.getScoreOfRegion(cell, s), list, awardCells(calc), true, ledger, animationData);
+      remember(awarded, list);
     }
   }
 
+  // The first cloister or windmill around the tile that this tile finished.
+  const auto ring = board.ringOf(at);
+  const auto cells = ringAround(cell);
+  for (std::size_t k = 0; k < 8; ++k) {
+    const std::int32_t i = ring[k];
+    if (i < 0) continue;
+    Tile* t = board.tileAt(i);
+    const auto& centre = t->featureObjs[Region::CENTER];
+    if (!centre || board.ringCount(i) != 8) continue;
+    MeepleList list;
+    if (t->meeple && t->meeple->regionOnTile == Region::CENTER) list.push_back(t->meeple);
+    award(fullBlockValue(*centre), list, blockCells(cells[k]), true, ledger, animationData);
+    break;
+  }
+
   // Any other cloister or windmill finished in the same turn: each farmer
-  // still standing on a full block scores alone.
-  for (const TilePtr& t : board.tiles()) {
+  // still standing on a full block scores alone, in board order. Only full
+  // blocks can score, and the board lists them.
+  thread_local std::vector<std::int32_t> fullWithFarmer;
+  fullWithFarmer.clear();
+  for (const std::int32_t i : board.fullRings()) {
+    const Tile* t = board.tileAt(i);
     if (!t->meeple || t->meeple->regionOnTile != Region::CENTER) continue;
     if (!isCloisterPic(t->picID) && !isWindmillPic(t->picID)) continue;
-    if (!ringFull(board, t->indexes)) continue;
+    fullWithFarmer.push_back(i);
+  }
+  std::sort(fullWithFarmer.begin(), fullWithFarmer.end());
+  for (const std::int32_t i : fullWithFarmer) {
+    Tile* t = board.tileAt(i);
     const Feature code = isWindmillPic(t->picID) ? Feature::C2 : Feature::C;
     const int points = tileFeatureInfo(code)->pointValue * 9;
     const MeepleList alone{t->meeple};
@@ -138,16 +237,32 @@ void calcEndTurn(const Board& board, Tile* placed, ScoreLedger& ledger,
 }
 
 void calcEndGame(const Board& board, ScoreLedger& ledger, std::vector<ScoreAnimation>& animationData) {
-  Awarded awarded;
-  // One farm calculator for all tractors: a farm traced again answers with
-  // its first trace, which is what a fresh calculator would find, and
-  // farmCells gives the cells of that farm alone.
-  QuadCalc farms;
-  for (const TilePtr& t : board.tiles()) {
+  thread_local Awarded awardedBuffer;
+  Awarded& awarded = awardedBuffer;
+  awarded.clear();
+  // A road or field awarded once holds no meeple that is not awarded, so it
+  // is skipped by its region number before it is traced again.
+  thread_local std::vector<std::int32_t> awardedRegionsBuffer;
+  std::vector<std::int32_t>& awardedRegions = awardedRegionsBuffer;
+  awardedRegions.clear();
+  // A farm is walked when its first tractor comes; its other tractors find
+  // it awarded.
+  thread_local std::vector<std::int32_t> awardedFarmsBuffer;
+  std::vector<std::int32_t>& awardedFarms = awardedFarmsBuffer;
+  awardedFarms.clear();
+  const auto& tiles = board.tiles();
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const TilePtr& t = tiles[i];
     if (!t->meeple) continue;
     const Meeple& m = *t->meeple;
     const Cell cell = t->indexes;
     if (m.regionOnTile > -1) {
+      const std::int32_t region =
+          m.regionOnTile < Region::CENTER ? board.regionOf(static_cast<std::int32_t>(i), m.regionOnTile) : -1;
+      if (region >= 0 &&
+          std::find(awardedRegions.begin(), awardedRegions.end(), region) != awardedRegions.end()) {
+        continue;
+      }
       RegionCalc calc(true);
       calc.traverseRegion(board, t.get(), m.regionOnTile);
       const MeepleList& list = calc.meepleList(cell, m.regionOnTile);
@@ -158,13 +273,16 @@ void calcEndGame(const Board& board, ScoreLedger& ledger, std::vector<ScoreAnima
       award(calc.getScoreOfRegion(cell, m.regionOnTile), list, awardCells(calc), false, ledger,
             animationData);
       remember(awarded, list);
-    } else if (m.quadrantOnTile > -1) {
-      farms.traverseQuadrant(board, t.get(), m.quadrantOnTile);
-      const MeepleList& list = farms.getMeepleList(cell, m.quadrantOnTile);
-      if (allAwarded(awarded, list)) continue;
-      award(farms.getNumCastles(cell, m.quadrantOnTile), list, farms.farmCells(cell, m.quadrantOnTile),
-            false, ledger, animationData);
-      remember(awarded, list);
+      if (region >= 0) awardedRegions.push_back(region);
+    } else if (m.quadrantOnTile > -1 && m.quadrantOnTile < 4) {
+      const std::int32_t farm = board.farmOf(static_cast<std::int32_t>(i), m.quadrantOnTile);
+      if (std::find(awardedFarms.begin(), awardedFarms.end(), farm) != awardedFarms.end()) continue;
+      FarmWalk walk(board);
+      walk.walk(static_cast<std::int32_t>(i), m.quadrantOnTile);
+      if (allAwarded(awarded, walk.tractors)) continue;
+      award(walk.value(), walk.tractors, walk.cells, false, ledger, animationData);
+      remember(awarded, walk.tractors);
+      awardedFarms.push_back(farm);
     }
   }
 }
