@@ -33,16 +33,10 @@ TEST(ScriptedLogin, AScriptLogsInAgainstTheRealServiceAndTheLoginIsRemembered) {
                                 R"({"text":"hay-bales-9"})",
                                 R"({"key":"Return"})",
                                 R"({"until":"logging_in_mc","max":1000})",
-                                // The lobby, once it is part of the build; until then the login screen says so.
-                                R"({"until":"Alert","max":10000,"orStop":"LoggedClass"})",
+                                R"({"until":"LoggedClass","max":10000})",
                                 R"({"dump":"scene.json"})"});
   ASSERT_EQ(run.status, 0) << run.errors;
-  if (std::filesystem::exists(run.out / "scene.json")) {
-    const nlohmann::json scene = run.file("scene.json");
-    const nlohmann::json* text = findNode(scene, "Alert");
-    ASSERT_TRUE(text);
-    EXPECT_NE(text->dump().find("The online lobby is not in this build yet."), std::string::npos);
-  }
+  EXPECT_TRUE(findNode(run.file("scene.json"), "LoggedClass"));
   const auto remembered = rememberedLogin(data);
   ASSERT_TRUE(remembered);
   EXPECT_EQ(remembered->first, "Farmer_Jo");
