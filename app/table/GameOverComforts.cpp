@@ -127,10 +127,19 @@ void GameOverComforts::attach(GameOverPanel& panel, const nlohmann::json& outcom
 
   // On the table, where OK was: brings the ranking back.
   if (ranking_) ranking_->removeFromParent();
+  ranking_.reset();
+  layOut();
+}
+
+void GameOverComforts::layOut() {
+  if (!panel_) return;
+  // Made anew at each size: its words are drawn for the button's height.
+  const bool shown = ranking_ && ranking_->visible;
+  if (ranking_) ranking_->removeFromParent();
   const double side = table_.okBtn->height() * table_.okBtn->scaleY;
-  ranking_ = paperButton(RANKING_BUTTON, texts.get(RANKING_TEXT), side * 2.4, side * 0.7, side * 0.3);
+  ranking_ = paperButton(RANKING_BUTTON, Texts::inst().get(RANKING_TEXT), side * 2.4, side * 0.7, side * 0.3);
   ranking_->setPosition(std::floor(table_.W / 2.0 - side * 1.2), table_.H - side * 0.7 - 10);
-  ranking_->visible = false;
+  ranking_->visible = shown;
   ranking_->onPress = [this] { showRanking(); };
   table_.addChild(ranking_);
 }

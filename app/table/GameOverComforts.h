@@ -62,6 +62,8 @@ class GameOverComforts {
   void showBoard();
   void showRanking();
   Button* rankingButton() const { return ranking_.get(); }
+  // Puts the table's ranking button where OK was, at the table's size.
+  void layOut();
   void stop();
 
  private:

@@ -54,6 +54,7 @@ void TableComforts::layOut() {
     x -= side + GAP;
   }
   buttons_->setPosition(0, bug.y + bugSide - side);
+  gameOver_->layOut();
 }
 
 bool TableComforts::onFrame() {

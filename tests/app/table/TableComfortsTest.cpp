@@ -113,6 +113,16 @@ TEST_F(TableComfortsTest, FitShowsEveryTileOfAFinishedGameByButtonKeyAndDoubleTa
   rig().advance(400);
   EXPECT_TRUE(everyTileOnScreen());
 
+  // A window made smaller keeps the button that brings the ranking back on it.
+  rig().app().resizeWindow(800, 500);
+  rig().advance(100);
+  const Button* ranking = t.comforts()->gameOver().rankingButton();
+  ASSERT_NE(ranking, nullptr);
+  EXPECT_TRUE(ranking->visible);
+  const RectF bounds = ranking->screenBounds();
+  EXPECT_LE(bounds.right(), 800);
+  EXPECT_LE(bounds.bottom(), 500);
+
   // And the ranking comes back.
   ASSERT_TRUE(rig().tap(GameOverComforts::RANKING_BUTTON));
   EXPECT_TRUE(t.gameOverPanel->visible);
