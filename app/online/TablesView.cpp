@@ -5,7 +5,7 @@
 #include "app/online/OnlineTexts.h"
 #include "app/online/TableRow.h"
 #include "app/online/TablesClass.h"
-#include "app/online/TablesStrip.h"
+#include "app/widgets/ScrollContainer.h"
 #include "app/online/WaitingOpenView.h"
 #include "app/platform/App.h"
 #include "core/protocol/ErrorCodes.h"
@@ -80,8 +80,8 @@ void TablesView::onTables(const SocketEvent& e) {
   art_->empty_txt().visible = tables_.empty();
   art_->title_txt().setText(texts.get(OnlineTexts::TABLES) + " ( " + std::to_string(tables_.size()) + " )");
 
-  TablesStrip& strip = art_->strip();
-  const double keptScroll = strip.scrollX();
+  ScrollContainer& strip = art_->strip();
+  const double keptScroll = strip.scroll();
   strip.content().removeChildren();
   rows_.clear();
   const std::string own = LobbySession::ownNickname();
@@ -103,7 +103,7 @@ void TablesView::onTables(const SocketEvent& e) {
     strip.content().addChild(row);
     rows_.push_back(std::move(row));
   }
-  strip.setScrollX(keptScroll);
+  strip.setScroll(keptScroll);
 }
 
 void TablesView::join(TableRow& row) {

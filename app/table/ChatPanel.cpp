@@ -111,7 +111,7 @@ void ChatPanel::addMessage(const std::string& sender, const std::string& text,
   history_ += "): ";
   history_ += text;
   lines_->setText(history_);
-  scroll_->setScrollY(scroll_->maxScrollY());
+  scroll_->setScroll(scroll_->maxScroll());
 }
 
 std::string ChatPanel::cutText(const std::string& text) {

@@ -19,7 +19,7 @@
 #include "app/online/OptionSelector.h"
 #include "app/online/TableRow.h"
 #include "app/online/TablesClass.h"
-#include "app/online/TablesStrip.h"
+#include "app/widgets/ScrollContainer.h"
 #include "app/online/TablesView.h"
 #include "app/online/WaitingOpenClass.h"
 #include "app/online/WaitingOpenView.h"
@@ -199,12 +199,12 @@ TEST_F(OnlineScreensTest, TheTableListShowsVipTablesFirstThenTheOldestAndJoinsTh
 
   // The last row lies past the screen's edge until the strip is dragged;
   // a drag that begins on a button does not move it.
-  TablesStrip& strip = list->art().strip();
+  ScrollContainer& strip = list->art().strip();
   rig->drag(list->rows()[0]->button()->screenBounds().centre(), {100, 400});
-  EXPECT_EQ(strip.scrollX(), 0);
+  EXPECT_EQ(strip.scroll(), 0);
   rig->drag({1100, 400}, {200, 400});
-  EXPECT_GT(strip.scrollX(), 0);
-  EXPECT_EQ(strip.scrollX(), strip.maxScrollX());
+  EXPECT_GT(strip.scroll(), 0);
+  EXPECT_EQ(strip.scroll(), strip.maxScroll());
 
   // JOIN without a password, refused: the error text of the code.
   rig->tap(*list->rows()[3]->button());
