@@ -4,6 +4,7 @@
 #include "core/protocol/ErrorCodes.h"
 #include "core/protocol/LobbyMessages.h"
 #include "server/auth/Crypto.h"
+#include "server/log/UtcText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,20 +17,12 @@ using nlohmann::json;
 namespace {
 
 constexpr const char *ROBOT_NAME = "Robot ";
+// How the accounts keep a VIP's expiry, so that the texts compare as times.
+constexpr const char *VIP_DATE = "%Y-%m-%d %H:%M:%S";
 constexpr const char *BAD_SESSION = "Your login has expired or is not valid. Please log in again.";
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
-// "YYYY-MM-DD HH:MM:SS" in UTC.
-std::string utcText(int64_t ms) {
-  std::time_t seconds = std::time_t(ms / 1000);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
   return text;
 }
 
@@ -173,7 +166,7 @@ void Lobby::login(ConnectionId connection, const json &message) {
   player.connection = connection;
   player.id = id;
   player.nickname = account->nickname;
-  player.vip = !account->vipExpiration.empty() && account->vipExpiration > utcText(now);
+  player.vip = !account->vipExpiration.empty() && account->vipExpiration > utcText(now, VIP_DATE);
   player.avatar = account->avatarThumb;
   auto language = message.find(lobbyfld::LANG);
   if (language != message.end() && language->is_string() && language->get_ref<const std::string &>().size() <= 8) {
