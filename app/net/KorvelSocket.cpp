@@ -67,12 +67,7 @@ KorvelSocket::KorvelSocket(std::string address, Scheduler& scheduler)
 
 KorvelSocket::~KorvelSocket() {
   pollHook_.cancel();
-  cancel(keepAlive_);
-  cancel(pongTimer_);
-  cancel(reconnectWait_);
-  for (TimerId id : delayed_) scheduler_.cancel(id);
-  delayed_.clear();
-  stopLine();
+  stopAll();
 }
 
 Subscription KorvelSocket::addEventListener(const std::string& type, Listener fn) {
@@ -307,15 +302,19 @@ void KorvelSocket::writeNext(const std::shared_ptr<Line>& line) {
                     });
 }
 
-void KorvelSocket::close() {
-  skipReconnect_ = true;
-  if (!connected_ && !connecting_) return;
+void KorvelSocket::stopAll() {
   cancel(keepAlive_);
   cancel(pongTimer_);
   cancel(reconnectWait_);
   for (TimerId id : delayed_) scheduler_.cancel(id);
   delayed_.clear();
   stopLine();
+}
+
+void KorvelSocket::close() {
+  skipReconnect_ = true;
+  if (!connected_ && !connecting_) return;
+  stopAll();
   connected_ = false;
   connecting_ = false;
   reconnecting_ = false;

@@ -112,6 +112,8 @@ class KorvelSocket final : public IConnection {
   void writeNext(const std::shared_ptr<Line>& line);
   void cancel(std::optional<TimerId>& timer);
   void stopLine();
+  // Every timer and delayed event cancelled, and the line stopped.
+  void stopAll();
 
   // Declared first: the line's handlers and sockets go with it, last.
   std::unique_ptr<asio::io_context> io_;

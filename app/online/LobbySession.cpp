@@ -6,6 +6,7 @@
 #include "app/net/KorvelSocket.h"
 #include "app/online/OnlineTexts.h"
 #include "app/platform/App.h"
+#include "core/protocol/CommandNames.h"
 #include "core/protocol/LobbyMessages.h"
 #include "app/screens/IntroView.h"
 #include "app/shell/Config.h"
@@ -57,18 +58,18 @@ nlohmann::json LobbySession::loginMessage() {
   const nlohmann::json& self = model.selfPlayerInfo;
   const nlohmann::json vip = field(self, VIP, false);
   return {
-      {"nickname", ownNickname()},
-      {"id", ownId()},
-      {"avatar", field(self, AVATAR, EMPTY)},
+      {fld::NICKNAME, ownNickname()},
+      {fld::ID, ownId()},
+      {fld::AVATAR, field(self, AVATAR, EMPTY)},
       {"elo", field(self, ELO_POINTS, 0)},
-      {"vip", vip.is_boolean() ? vip.get<bool>() : wholeNumber(vip) != 0},
-      {"externalID", field(self, EXTERNAL_ID, EMPTY)},
-      {"gender", field(self, GENDER, EMPTY)},
+      {fld::VIP, vip.is_boolean() ? vip.get<bool>() : wholeNumber(vip) != 0},
+      {fld::EXTERNAL_ID, field(self, EXTERNAL_ID, EMPTY)},
+      {fld::GENDER, field(self, GENDER, EMPTY)},
       {"version", model.getClientVersion()},
       {"credits", 0},
-      {"client", CLIENT},
-      {"lang", Texts::inst().lang},
-      {SESSION_FIELD, field(self, SESSION_FIELD, EMPTY)},
+      {fld::CLIENT, CLIENT},
+      {lobbyfld::LANG, Texts::inst().lang},
+      {lobbyfld::SESSION, field(self, SESSION_FIELD, EMPTY)},
   };
 }
 

@@ -5,9 +5,11 @@
 #include "app/online/NewTableClass.h"
 #include "app/online/OnlineTexts.h"
 #include "app/online/OptionSelector.h"
+#include "app/online/TableRecord.h"
 #include "app/online/WaitingOpenView.h"
 #include "core/protocol/ErrorCodes.h"
 #include "core/session/commands/FieldReader.h"
+#include "core/protocol/CommandNames.h"
 #include "core/protocol/LobbyMessages.h"
 #include "app/shell/ScreenRegistry.h"
 #include "app/shell/Game.h"
@@ -75,20 +77,20 @@ void NewTableView::askPassword() {
 void NewTableView::create() {
   if (!_model.connection) return;
   NewTableClass& a = *art_;
-  _model.connection->emit(msg::NEW_TABLE, {{"numPlayers", a.players().value()},
-                                           {"numRobots", 0},
-                                           {"gameType", GAME_TYPE},
-                                           {"password", password_},
-                                           {"customData",
-                                            {{"numTiles", a.tiles().value()},
-                                             {"numFarmers", a.farmers().value()},
-                                             {"numTractors", a.tractors().value()}}}});
+  _model.connection->emit(msg::NEW_TABLE, {{lobbyfld::NUM_PLAYERS, a.players().value()},
+                                           {lobbyfld::NUM_ROBOTS, 0},
+                                           {fld::GAME_TYPE, GAME_TYPE},
+                                           {lobbyfld::PASSWORD, password_},
+                                           {fld::CUSTOM_DATA,
+                                            {{fld::NUM_TILES, a.tiles().value()},
+                                             {fld::NUM_FARMERS, a.farmers().value()},
+                                             {fld::NUM_TRACTORS, a.tractors().value()}}}});
   disableButton(a.back_btn());
 }
 
 void NewTableView::onNewTableResponse(const SocketEvent& e) {
   const protocol::FieldReader f(e.data, protocol::ReadMode::LENIENT, msg::NEW_TABLE_RESPONSE);
-  const int code = f.integer("errorCode");
+  const int code = f.integer(fld::ERROR_CODE);
   Label& error = art_->error_txt();
   if (code != BaseErrorCodes::ERRCODE_NO_ERROR) {
     if (code == BaseErrorCodes::ERRCODE_INVALID_COMMAND_PARAMETERS) {
@@ -98,13 +100,13 @@ void NewTableView::onNewTableResponse(const SocketEvent& e) {
     return;
   }
   enableButton(art_->back_btn());
-  roomID_ = f.integer("roomID");
+  roomID_ = f.integer(lobbyfld::ROOM_ID);
   changeView<WaitingOpenView>({{ScreenParams::ROOM_ID, roomID_}});
 }
 
 void NewTableView::onBack() {
   if (roomID_ != 0 && _model.connection) {
-    _model.connection->emit(msg::JOIN_TABLE, {{"roomID", roomID_}, {"action", "unjoin"}, {"password", ""}});
+    _model.connection->emit(msg::JOIN_TABLE, TableRecord::joinRequest(roomID_, lobbyfld::ACTION_UNJOIN));
   }
   changeViewTo(ScreenRegistry::LOBBY);
 }

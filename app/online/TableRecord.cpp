@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/protocol/CommandNames.h"
+#include "core/protocol/LobbyMessages.h"
 #include "core/session/commands/FieldReader.h"
 
 namespace tessaland {
@@ -21,19 +23,19 @@ TableRecord TableRecord::read(const nlohmann::json& record) {
   const nlohmann::json& r = record.is_object() ? record : none;
   const protocol::FieldReader f(r, protocol::ReadMode::LENIENT, "table");
   TableRecord t;
-  t.id = f.integer("id");
-  t.creatorUsername = f.text("creatorUsername");
-  for (const auto& name : f.list("participantUsernames")) t.participantUsernames.push_back(asText(name));
-  t.maxPlayers = f.integer("maxPlayers");
-  t.numPlayers = f.integer("numPlayers");
-  t.hasPassword = f.boolean("hasPassword");
-  t.numTiles = f.integer("numTiles");
-  t.numFarmers = f.integer("numFarmers");
-  t.numTractors = f.integer("numTractors");
-  t.timeToThink = f.integer("timeToThink");
-  const auto vip = r.find("vip");
+  t.id = f.integer(fld::ID);
+  t.creatorUsername = f.text(lobbyfld::CREATOR);
+  for (const auto& name : f.list(lobbyfld::PARTICIPANTS)) t.participantUsernames.push_back(asText(name));
+  t.maxPlayers = f.integer(lobbyfld::MAX_PLAYERS);
+  t.numPlayers = f.integer(lobbyfld::NUM_PLAYERS);
+  t.hasPassword = f.boolean(lobbyfld::HAS_PASSWORD);
+  t.numTiles = f.integer(fld::NUM_TILES);
+  t.numFarmers = f.integer(fld::NUM_FARMERS);
+  t.numTractors = f.integer(fld::NUM_TRACTORS);
+  t.timeToThink = f.integer(fld::TIME_TO_THINK);
+  const auto vip = r.find(fld::VIP);
   t.vip = vip == r.end() ? "" : asText(*vip);
-  const auto date = r.find("dateCreated");
+  const auto date = r.find(lobbyfld::DATE_CREATED);
   if (date != r.end() && date->is_number()) t.dateCreated = date->get<double>();
   return t;
 }
@@ -56,6 +58,10 @@ void TableRecord::sort(std::vector<TableRecord>& tables) {
 
 bool TableRecord::seats(const std::string& nickname) const {
   return std::find(participantUsernames.begin(), participantUsernames.end(), nickname) != participantUsernames.end();
+}
+
+nlohmann::json TableRecord::joinRequest(std::int64_t room, const char* action, const std::string& password) {
+  return {{lobbyfld::ROOM_ID, room}, {lobbyfld::ACTION, action}, {lobbyfld::PASSWORD, password}};
 }
 
 }  // namespace tessaland

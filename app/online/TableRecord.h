@@ -1,7 +1,9 @@
 #pragma once
 // A table as the game server lists it in "tables", read leniently, and the
-// order the table list shows them in: VIP tables first, then the oldest.
+// order the table list shows them in: VIP tables first, then the oldest;
+// and the request that joins or leaves one.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ struct TableRecord {
   static std::vector<TableRecord> readList(const nlohmann::json& list);
   // On `vip` descending as text, then `dateCreated` ascending; ties keep their order.
   static void sort(std::vector<TableRecord>& tables);
+
+  // The body of "join table": action lobbyfld::ACTION_JOIN or ACTION_UNJOIN.
+  static nlohmann::json joinRequest(std::int64_t room, const char* action, const std::string& password = "");
 
   bool seats(const std::string& nickname) const;
   int freeSeats() const { return maxPlayers - numPlayers; }

@@ -1,7 +1,7 @@
 #include "app/online/TablesClass.h"
 
 #include "app/online/TableRow.h"
-#include "app/online/TablesStrip.h"
+#include "app/widgets/ScrollContainer.h"
 #include "app/screens/MenuArt.h"
 #include "app/shell/Game.h"
 
@@ -16,7 +16,11 @@ TablesClass::TablesClass(TextureCache& textures) {
                           1000, 60);
   empty_ = MenuArt::label("empty_txt", MenuArt::textStyle(32, MenuArt::INK, true, HAlign::Center), 140, 360, 1000,
                           80);
-  strip_ = std::make_shared<TablesStrip>(Game::STAGE_WIDTH - 60, TableRow::HEIGHT + 10, "tables_strip");
+  // Sideways; a touch that begins on a row's button is the button's.
+  strip_ = std::make_shared<ScrollContainer>(Game::STAGE_WIDTH - 60, TableRow::HEIGHT + 10, "tables_strip",
+                                             ScrollAxis::Horizontal);
+  strip_->wheelStep = 60;
+  strip_->buttonsKeepTouch = true;
   strip_->setPosition(30, 168);
   addChild(strip_);
   for (const auto& l : {title_, error_, empty_}) {

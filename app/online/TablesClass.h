@@ -10,7 +10,7 @@ namespace tessaland {
 
 class Button;
 class Label;
-class TablesStrip;
+class ScrollContainer;
 class TextureCache;
 
 class TablesClass final : public Node {
@@ -21,12 +21,12 @@ class TablesClass final : public Node {
   Label& title_txt() const { return *title_; }
   Label& error_txt() const { return *error_; }
   Label& empty_txt() const { return *empty_; }
-  TablesStrip& strip() const { return *strip_; }
+  ScrollContainer& strip() const { return *strip_; }
   Button& back_btn() const { return *back_; }
 
  private:
   std::shared_ptr<Label> title_, error_, empty_;
-  std::shared_ptr<TablesStrip> strip_;
+  std::shared_ptr<ScrollContainer> strip_;
   std::shared_ptr<Button> back_;
 };
 

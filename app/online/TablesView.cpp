@@ -5,11 +5,12 @@
 #include "app/online/OnlineTexts.h"
 #include "app/online/TableRow.h"
 #include "app/online/TablesClass.h"
-#include "app/online/TablesStrip.h"
+#include "app/widgets/ScrollContainer.h"
 #include "app/online/WaitingOpenView.h"
 #include "app/platform/App.h"
 #include "core/protocol/ErrorCodes.h"
 #include "core/session/commands/FieldReader.h"
+#include "core/protocol/CommandNames.h"
 #include "core/protocol/LobbyMessages.h"
 #include "app/shell/ScreenRegistry.h"
 #include "app/shell/Game.h"
@@ -79,8 +80,8 @@ void TablesView::onTables(const SocketEvent& e) {
   art_->empty_txt().visible = tables_.empty();
   art_->title_txt().setText(texts.get(OnlineTexts::TABLES) + " ( " + std::to_string(tables_.size()) + " )");
 
-  TablesStrip& strip = art_->strip();
-  const double keptScroll = strip.scrollX();
+  ScrollContainer& strip = art_->strip();
+  const double keptScroll = strip.scroll();
   strip.content().removeChildren();
   rows_.clear();
   const std::string own = LobbySession::ownNickname();
@@ -102,14 +103,14 @@ void TablesView::onTables(const SocketEvent& e) {
     strip.content().addChild(row);
     rows_.push_back(std::move(row));
   }
-  strip.setScrollX(keptScroll);
+  strip.setScroll(keptScroll);
 }
 
 void TablesView::join(TableRow& row) {
   if (!_model.connection) return;
   const int room = row.table().id;
   if (!row.table().hasPassword) {
-    _model.connection->emit(msg::JOIN_TABLE, {{"roomID", room}, {"action", "join"}, {"password", ""}});
+    _model.connection->emit(msg::JOIN_TABLE, TableRecord::joinRequest(room, lobbyfld::ACTION_JOIN));
     disableButton(*row.button());
     return;
   }
@@ -119,7 +120,7 @@ void TablesView::join(TableRow& row) {
                    [this, self, room](const std::string& password) {
                      if (self.expired() || !_model.connection) return;
                      _model.connection->emit(msg::JOIN_TABLE,
-                                             {{"roomID", room}, {"action", "join"}, {"password", password}});
+                                             TableRecord::joinRequest(room, lobbyfld::ACTION_JOIN, password));
                    });
 }
 
@@ -130,7 +131,7 @@ void TablesView::rejoin(TableRow& row) {
 
 void TablesView::onJoinResponse(const SocketEvent& e) {
   const protocol::FieldReader f(e.data, protocol::ReadMode::LENIENT, msg::JOIN_TABLE_RESPONSE);
-  const int code = f.integer("errorCode");
+  const int code = f.integer(fld::ERROR_CODE);
   Label& error = art_->error_txt();
   if (code != BaseErrorCodes::ERRCODE_NO_ERROR) {
     if (const char* text = joinErrorText(code)) error.setText(Texts::inst().get(text));
@@ -138,8 +139,8 @@ void TablesView::onJoinResponse(const SocketEvent& e) {
     return;
   }
   error.visible = false;
-  if (f.text("joined") == JOINED_NONE) return;
-  changeView<WaitingOpenView>({{ScreenParams::ROOM_ID, f.integer("roomID")}});
+  if (f.text(lobbyfld::JOINED) == lobbyfld::JOINED_NONE) return;
+  changeView<WaitingOpenView>({{ScreenParams::ROOM_ID, f.integer(lobbyfld::ROOM_ID)}});
 }
 
 }  // namespace tessaland

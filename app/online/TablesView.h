@@ -22,7 +22,6 @@ class TablesView final : public BaseView {
   static constexpr const char* QUALIFIED_NAME = "tessaland::TablesView";
   static constexpr std::int64_t REFRESH_MS = 7000;
   static constexpr double ROW_GAP = 20;
-  static constexpr const char* JOINED_NONE = "none";
 
   std::string qualifiedName() const override { return QUALIFIED_NAME; }
   void onAddedToStage() override;

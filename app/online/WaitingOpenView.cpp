@@ -9,6 +9,7 @@
 #include "app/online/WaitingOpenClass.h"
 #include "app/platform/App.h"
 #include "core/session/commands/FieldReader.h"
+#include "core/protocol/CommandNames.h"
 #include "core/protocol/LobbyMessages.h"
 #include "core/text/TextUtils.h"
 #include "core/text/Texts.h"
@@ -72,14 +73,14 @@ void WaitingOpenView::onTables(const SocketEvent& e) {
 void WaitingOpenView::addRobot() {
   Button& add = art_->add_robot_btn();
   if (!add.enabled() || freeSeats_ <= 0 || !_model.connection) return;
-  _model.connection->emit(msg::ADD_ROBOT, {{"roomID", roomID_}});
+  _model.connection->emit(msg::ADD_ROBOT, {{lobbyfld::ROOM_ID, roomID_}});
   ++robotsAdded_;
   if (robotsAdded_ >= freeSeats_) disableButton(add);
 }
 
 void WaitingOpenView::onBack() {
   if (_model.connection) {
-    _model.connection->emit(msg::JOIN_TABLE, {{"roomID", roomID_}, {"action", "unjoin"}, {"password", ""}});
+    _model.connection->emit(msg::JOIN_TABLE, TableRecord::joinRequest(roomID_, lobbyfld::ACTION_UNJOIN));
   }
   changeViewTo(ScreenRegistry::LOBBY);
 }

@@ -31,7 +31,7 @@ void RulesView::onResize(int /*width*/, int /*height*/) {
 
 void RulesView::showContent() {
   ScrollContainer& scroll = art_->scrollcontainer();
-  const double y = scroll.scrollY();
+  const double y = scroll.scroll();
   if (content_) content_->removeFromParent();
   auto column = rules::RulesContentArt::build(textures(), Texts::inst().lang);
   const double height = rules::RulesContentArt::heightOf(*column);
@@ -41,7 +41,7 @@ void RulesView::showContent() {
                                 Game::artScaleY(), rules::RulesContentArt::PAGE, column->name);
   if (!content_) content_ = column;
   scroll.content().addChild(content_);
-  scroll.setScrollY(y);
+  scroll.setScroll(y);
 }
 
 }  // namespace tessaland

@@ -57,7 +57,7 @@ void BagTiles::setData(const nlohmann::json& bagTiles) {
   // A grid narrower than the view stands in its middle.
   const auto columns = static_cast<double>((entries.size() + ROWS - 1) / ROWS);
   grid_->content().x = std::max(0.0, (GRID_WIDTH - columns * BagTileItemRenderer::WIDTH) / 2);
-  grid_->setScrollY(0);
+  grid_->setScroll(0);
 }
 
 }  // namespace tessaland

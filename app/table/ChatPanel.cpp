@@ -3,17 +3,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/display/Image.h"
 #include "app/display/Rect.h"
 #include "app/display/Text.h"
-#include "app/display/Utf8.h"
-#include "app/platform/App.h"
 #include "app/screens/MenuArt.h"
-#include "app/shell/Game.h"
-#include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
-#include "app/widgets/Button.h"
-#include "app/widgets/Label.h"
 #include "app/widgets/ScrollContainer.h"
 #include "app/widgets/TextInput.h"
 
@@ -23,7 +16,6 @@ namespace {
 
 constexpr RectF PANEL{140, 50, 1000, 700};
 constexpr RectF HISTORY{230, 120, 820, 440};
-constexpr Color AREA_FILL = Color::rgb(0xFFFBEE);
 constexpr double TEXT_SIZE = 28;
 constexpr double INPUT_Y = 590;
 constexpr double INPUT_W = 560;
@@ -33,18 +25,9 @@ constexpr double CLOSE_Y = 20;
 }  // namespace
 
 ChatPanel::ChatPanel(App& app, std::function<void()> onClose, std::function<void(const std::string&)> onSend)
-    : Container("ChatPanel"), onClose_(std::move(onClose)), onSend_(std::move(onSend)) {
-  TextureCache& textures = app.textures();
-  auto veil = std::make_shared<Rect>(WIDTH, HEIGHT, Color{0, 0, 0, 255}, "veil");
-  veil->alpha = VEIL_ALPHA;
-  addChild(veil);
-  auto panel = MenuArt::picture(textures, "menu_panel", PANEL.width, PANEL.height, "panel");
-  panel->setPosition(PANEL.x, PANEL.y);
-  addChild(panel);
-
-  auto sheet = std::make_shared<Rect>(HISTORY.width, HISTORY.height, AREA_FILL, "historySheet");
-  sheet->outline = MenuArt::INK;
-  sheet->outlineWidth = 3;
+    : PaperDialog("ChatPanel", app, PANEL, std::move(onClose), std::move(onSend)) {
+  auto sheet = std::make_shared<Rect>(HISTORY.width, HISTORY.height, Color{}, "historySheet");
+  paintSheet(*sheet);
   sheet->setPosition(HISTORY.x, HISTORY.y);
   addChild(sheet);
   scroll_ = std::make_shared<ScrollContainer>(HISTORY.width - 24, HISTORY.height - 16, "chatHistory");
@@ -54,49 +37,18 @@ ChatPanel::ChatPanel(App& app, std::function<void()> onClose, std::function<void
   scroll_->content().addChild(lines_);
   addChild(scroll_);
 
-  input_ = std::make_shared<TextInput>(INPUT_W, 70, MenuArt::textStyle(TEXT_SIZE, MenuArt::INK), false, INPUT);
-  input_->background().fill = AREA_FILL;
-  input_->background().outline = MenuArt::INK;
-  input_->background().outlineWidth = 3;
-  input_->setPosition(HISTORY.x, INPUT_Y);
-  input_->onEnter = [this] { send(); };
-  addChild(input_);
-
-  send_ = MenuArt::button(textures, MenuArt::ButtonKind::Small, SEND_BUTTON, HISTORY.x + INPUT_W + 30, INPUT_Y - 10);
-  send_->setButtonLabel(Texts::inst().get(SEND_LABEL));
-  send_->onPress = [this] { send(); };
-  addChild(send_);
-
-  close_ = MenuArt::button(textures, MenuArt::ButtonKind::Close, CLOSE_BUTTON, CLOSE_X, CLOSE_Y);
-  close_->onPress = [this] {
-    if (onClose_) onClose_();
-  };
-  addChild(close_);
+  addField(RectF{HISTORY.x, INPUT_Y, INPUT_W, 70}, TEXT_SIZE, false, INPUT);
+  field().onEnter = [this] { send(); };
+  addSendButton(SEND_BUTTON, HISTORY.x + INPUT_W + 30, INPUT_Y - 10);
+  addCloseButton(CLOSE_BUTTON, CLOSE_X, CLOSE_Y);
   visible = false;
   fitToScreen();
-}
-
-void ChatPanel::fitToScreen() {
-  scaleX = Game::artScaleX();
-  scaleY = Game::artScaleY();
-}
-
-void ChatPanel::show() {
-  fitToScreen();
-  visible = true;
-  input_->focus();
-}
-
-void ChatPanel::hide() {
-  input_->blur();
-  visible = false;
 }
 
 void ChatPanel::send() {
-  const std::string text = input_->text();
-  input_->setText("");
-  if (text.empty()) return;
-  if (onSend_) onSend_(cutText(text));
+  const std::string text = field().text();
+  field().setText("");
+  deliver(text);
 }
 
 void ChatPanel::addMessage(const std::string& sender, const std::string& text,
@@ -111,12 +63,7 @@ void ChatPanel::addMessage(const std::string& sender, const std::string& text,
   history_ += "): ";
   history_ += text;
   lines_->setText(history_);
-  scroll_->setScrollY(scroll_->maxScrollY());
-}
-
-std::string ChatPanel::cutText(const std::string& text) {
-  if (utf8Length(text) <= MAX_TEXT_CHARS) return text;
-  return std::string(utf8Prefix(text, MAX_TEXT_CHARS)) + ELLIPSIS;
+  scroll_->setScroll(scroll_->maxScroll());
 }
 
 }  // namespace tessaland

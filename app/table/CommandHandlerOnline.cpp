@@ -7,6 +7,7 @@
 #include "core/model/Tile.h"
 #include "app/platform/App.h"
 #include "core/protocol/CommandNames.h"
+#include "core/protocol/LobbyMessages.h"
 #include "core/session/commands/FieldReader.h"
 #include "core/session/commands/GameCommands.h"
 #include "core/robot/ArtificialIntelligenceHard.h"
@@ -14,7 +15,6 @@
 #include "app/shell/ModelLocator.h"
 #include "app/table/CommandHandler.h"
 #include "app/table/GameTableView.h"
-#include "app/table/OnlineCommands.h"
 #include "core/text/Texts.h"
 #include "core/util/UtilsAPI.h"
 
@@ -29,11 +29,11 @@ std::string seconds(const App& app) { return std::to_string(static_cast<double>(
 bool CommandHandler::applyOnline(const std::string& name, const nlohmann::json& command) {
   if (name == cmd::GET_PLAY_AI) {
     playForRobot(command);
-  } else if (name == onlinecmd::USER_LEFT) {
+  } else if (name == cmd::USER_LEFT) {
     userLeft(command);
-  } else if (name == onlinecmd::USER_JOINED) {
+  } else if (name == cmd::USER_JOINED) {
     userJoined(command);
-  } else if (name == onlinecmd::CHAT_ROOM_MSG) {
+  } else if (name == cmd::CHAT_ROOM_MSG) {
     chatRoomMessage(command);
   } else {
     return false;
@@ -90,28 +90,28 @@ void CommandHandler::playForRobot(const nlohmann::json& command) {
 
 void CommandHandler::userLeft(const nlohmann::json& command) {
   GameTableView& table = *view_;
-  const protocol::FieldReader f(command, protocol::ReadMode::LENIENT, onlinecmd::USER_LEFT);
+  const protocol::FieldReader f(command, protocol::ReadMode::LENIENT, cmd::USER_LEFT);
   const int id = f.integer(fld::PLAYER_ID);
   const PlayerVO* who = table.findPlayer(id);
   const int own = ModelLocator::getInstance().player.playerID;
   if (!who || own == 0 || table.state().gameOver || id == own) return;
   const Texts& texts = Texts::inst();
-  const bool dropped = f.text(onlinecmd::REASON) == onlinecmd::SOCKET_END;
+  const bool dropped = f.text(fld::REASON) == fld::REASON_SOCKET_END;
   Game::showAlert(texts.get(WARNING_TITLE), who->username + " " + texts.get(dropped ? DISCONNECTED_TEXT : LEFT_TEXT));
 }
 
 void CommandHandler::userJoined(const nlohmann::json& command) {
   GameTableView& table = *view_;
   if (table.state().gameOver) return;
-  const protocol::FieldReader f(command, protocol::ReadMode::LENIENT, onlinecmd::USER_JOINED);
+  const protocol::FieldReader f(command, protocol::ReadMode::LENIENT, cmd::USER_JOINED);
   const PlayerVO& who = table.getPlayerByID(f.integer(fld::PLAYER_ID));
   const Texts& texts = Texts::inst();
   Game::showAlert(texts.get(WARNING_TITLE), who.username + " " + texts.get(ENTERED_TEXT));
 }
 
 void CommandHandler::chatRoomMessage(const nlohmann::json& command) {
-  const protocol::FieldReader f(command, protocol::ReadMode::LENIENT, onlinecmd::CHAT_ROOM_MSG);
-  view_->chatMessage(f.integer(onlinecmd::SENDER), f.text(onlinecmd::MESSAGE));
+  const protocol::FieldReader f(command, protocol::ReadMode::LENIENT, cmd::CHAT_ROOM_MSG);
+  view_->chatMessage(f.integer(fld::SENDER), f.text(msg::MESSAGE));
 }
 
 }  // namespace tessaland

@@ -2,7 +2,8 @@
 
 #include "app/table/ChatPanel.h"
 #include "app/table/GameTableView.h"
-#include "app/table/OnlineCommands.h"
+#include "core/protocol/CommandNames.h"
+#include "core/protocol/LobbyMessages.h"
 #include "app/table/PlayerView.h"
 #include "app/widgets/Button.h"
 
@@ -16,7 +17,7 @@ void GameTableView::initChat() {
         chatPanel->hide();
         showAll();
       },
-      [this](const std::string& text) { sendGame(onlinecmd::ROOM_MESSAGE, {{onlinecmd::MESSAGE, text}}); });
+      [this](const std::string& text) { sendGame(cmd::ROOM_MESSAGE, {{msg::MESSAGE, text}}); });
   // With the table's other dialogs, which go when the table goes.
   if (dialogLayer_) {
     dialogLayer_->addChild(chatPanel);

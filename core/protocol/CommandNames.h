@@ -26,6 +26,13 @@ inline constexpr const char* PLACE_TILE_REQUEST = "place_tile_request";
 inline constexpr const char* GET_BAG_TILES = "get_bag_tiles";
 inline constexpr const char* PLACE_TILE_REQUEST_AI = "place_tile_request_ai";
 
+// Only in the online game server's rooms: server to client ...
+inline constexpr const char* USER_LEFT = "user_left";
+inline constexpr const char* USER_JOINED = "user_joined";
+inline constexpr const char* CHAT_ROOM_MSG = "chat room msg";
+// ... and client to server.
+inline constexpr const char* ROOM_MESSAGE = "room_message";
+
 }  // namespace tessaland::cmd
 
 namespace tessaland::fld {
@@ -40,6 +47,7 @@ inline constexpr const char* NICKNAME = "nickname";
 inline constexpr const char* AVATAR = "avatar";
 inline constexpr const char* GENDER = "gender";
 inline constexpr const char* VIP = "vip";
+inline constexpr const char* IS_VIP = "isVIP";
 inline constexpr const char* EXTERNAL_ID = "externalID";
 inline constexpr const char* CLIENT = "client";
 inline constexpr const char* EXTRAS = "extras";
@@ -98,6 +106,14 @@ inline constexpr const char* PLR_DATA = "plrData";
 inline constexpr const char* PLRS_DATA = "plrsData";
 inline constexpr const char* PLR_ID = "plrID";
 inline constexpr const char* SECOND_TRY = "SECOND_TRY";
+inline constexpr const char* SECOND_TRY_YES = "yes";
+
+// user_left, chat room msg (the chat's text travels under the envelope's
+// "message")
+inline constexpr const char* REASON = "reason";
+inline constexpr const char* REASON_SOCKET_END = "socket end";
+inline constexpr const char* REASON_LEFT = "left";
+inline constexpr const char* SENDER = "sender";
 
 // cells, tile records and raw meeple records
 inline constexpr const char* X = "x";

@@ -43,3 +43,31 @@ inline constexpr const char* LEAVE = "leave";
 inline constexpr const char* GAME = "game";
 
 }  // namespace tessaland::msg
+
+// Fields of the lobby's messages; the table's settings travel under the
+// names of the game's fields (fld::NUM_TILES, …).
+namespace tessaland::lobbyfld {
+
+// new player, reconnect player
+inline constexpr const char* SESSION = "session";
+inline constexpr const char* LANG = "lang";
+
+// join table, new table, their responses, add robot, game starting
+inline constexpr const char* ROOM_ID = "roomID";
+inline constexpr const char* ACTION = "action";
+inline constexpr const char* ACTION_JOIN = "join";
+inline constexpr const char* ACTION_UNJOIN = "unjoin";
+inline constexpr const char* PASSWORD = "password";
+inline constexpr const char* JOINED = "joined";
+inline constexpr const char* JOINED_NONE = "none";
+inline constexpr const char* NUM_PLAYERS = "numPlayers";
+inline constexpr const char* NUM_ROBOTS = "numRobots";
+
+// a table in tables
+inline constexpr const char* CREATOR = "creatorUsername";
+inline constexpr const char* PARTICIPANTS = "participantUsernames";
+inline constexpr const char* MAX_PLAYERS = "maxPlayers";
+inline constexpr const char* HAS_PASSWORD = "hasPassword";
+inline constexpr const char* DATE_CREATED = "dateCreated";
+
+}  // namespace tessaland::lobbyfld

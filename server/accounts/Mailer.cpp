@@ -1,6 +1,7 @@
 #include "server/accounts/Mailer.h"
 
 #include "server/auth/Crypto.h"
+#include "server/log/UtcText.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -28,15 +29,6 @@ std::string crlf(const std::string &text) {
   return out;
 }
 
-std::string mailDate(int64_t nowMs) {
-  std::time_t seconds = std::time_t(nowMs / 1000);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[64];
-  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S +0000", &utc);
-  return text;
-}
-
 std::string domainOf(const std::string &address) {
   size_t at = address.rfind('@');
   return at == std::string::npos ? "localhost" : address.substr(at + 1);
@@ -49,7 +41,7 @@ std::string formatMail(const MailMessage &message, const std::string &from, int6
   text += "From: " + from + "\r\n";
   text += "To: " + message.to + "\r\n";
   text += "Subject: " + message.subject + "\r\n";
-  text += "Date: " + mailDate(nowMs) + "\r\n";
+  text += "Date: " + utcText(nowMs, "%a, %d %b %Y %H:%M:%S +0000") + "\r\n";
   text += "Message-ID: <" + crypto::randomHex(16) + "@" + domainOf(from) + ">\r\n";
   text += "MIME-Version: 1.0\r\n";
   text += "Content-Type: text/plain; charset=utf-8\r\n";

@@ -1,5 +1,6 @@
 #include "server/admin/OperatorCommands.h"
 
+#include "server/log/UtcText.h"
 #include "server/process/DataFolder.h"
 #include "server/process/ServiceContext.h"
 
@@ -44,15 +45,6 @@ const char *explain(AccountCheck check) {
   }
 }
 
-std::string utcTime(int64_t ms) {
-  std::time_t seconds = std::time_t(ms / 1000);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%SZ", &utc);
-  return text;
-}
-
 } // namespace
 
 int addUserCommand(const ServerOptions &options, std::istream &in, bool inIsTerminal, std::ostream &out,
@@ -93,7 +85,8 @@ int reportsCommand(const ServerOptions &options, std::ostream &out, std::ostream
   try {
     ServiceContext context(options, log);
     for (const ReportRecord &report : context.store->reports(options.reportLimit)) {
-      out << "#" << report.id << " " << utcTime(report.createdAtMs) << " from " << Log::clean(report.address)
+      out << "#" << report.id << " " << utcText(report.createdAtMs, "%Y-%m-%d %H:%M:%SZ") << " from "
+          << Log::clean(report.address)
           << " user " << (report.username.empty() ? "-" : Log::clean(report.username)) << " version "
           << (report.version.empty() ? "-" : Log::clean(report.version)) << "\n";
       out << "  subject: " << Log::clean(report.subject, 200) << "\n";

@@ -4,6 +4,7 @@
 #include "core/protocol/ErrorCodes.h"
 #include "core/protocol/LobbyMessages.h"
 #include "server/auth/Crypto.h"
+#include "server/log/UtcText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,35 +16,13 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char *SESSION = "session";
-constexpr const char *LANG = "lang";
-constexpr const char *ROOM_ID = "roomID";
-constexpr const char *ACTION = "action";
-constexpr const char *ACTION_JOIN = "join";
-constexpr const char *ACTION_UNJOIN = "unjoin";
-constexpr const char *PASSWORD = "password";
-constexpr const char *JOINED = "joined";
-constexpr const char *JOINED_NONE = "none";
-constexpr const char *ERROR_CODE = "errorCode";
-constexpr const char *TABLES = "tables";
-constexpr const char *CREATOR = "creatorUsername";
-constexpr const char *VIP = "vip";
-constexpr const char *CREATED = "dateCreated";
 constexpr const char *ROBOT_NAME = "Robot ";
+// How the accounts keep a VIP's expiry, so that the texts compare as times.
+constexpr const char *VIP_DATE = "%Y-%m-%d %H:%M:%S";
 constexpr const char *BAD_SESSION = "Your login has expired or is not valid. Please log in again.";
 
 std::string lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
-// "YYYY-MM-DD HH:MM:SS" in UTC.
-std::string utcText(int64_t ms) {
-  std::time_t seconds = std::time_t(ms / 1000);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
   return text;
 }
 
@@ -98,8 +77,8 @@ void Lobby::resumeRooms() {
     Table table;
     table.id = stored.id;
     table.settings = room->settings();
-    table.creatorName = settings.value(CREATOR, "");
-    table.vip = settings.value(VIP, false);
+    table.creatorName = settings.value(lobbyfld::CREATOR, "");
+    table.vip = settings.value(fld::VIP, false);
     table.dateCreated = stored.createdAtMs;
     table.seats = room->seats();
     table.room = std::move(room);
@@ -151,7 +130,7 @@ void Lobby::refuseLogin(ConnectionId connection, const char *why) {
 }
 
 void Lobby::login(ConnectionId connection, const json &message) {
-  auto token = message.find(SESSION);
+  auto token = message.find(lobbyfld::SESSION);
   if (token == message.end() || !token->is_string()) {
     refuseLogin(connection, "no session");
     return;
@@ -187,9 +166,9 @@ void Lobby::login(ConnectionId connection, const json &message) {
   player.connection = connection;
   player.id = id;
   player.nickname = account->nickname;
-  player.vip = !account->vipExpiration.empty() && account->vipExpiration > utcText(now);
+  player.vip = !account->vipExpiration.empty() && account->vipExpiration > utcText(now, VIP_DATE);
   player.avatar = account->avatarThumb;
-  auto language = message.find(LANG);
+  auto language = message.find(lobbyfld::LANG);
   if (language != message.end() && language->is_string() && language->get_ref<const std::string &>().size() <= 8) {
     player.language = language->get<std::string>();
   }
@@ -250,18 +229,18 @@ json Lobby::tableRecord(const Table &table) const {
   for (const RoomSeat &seat : seats) {
     names.push_back(seat.nickname);
   }
-  return json{{"id", table.id},
-              {CREATOR, table.creatorName},
-              {"participantUsernames", names},
-              {"maxPlayers", table.settings.numPlayers},
-              {"numPlayers", int(seats.size())},
-              {"hasPassword", !table.passwordHash.empty()},
-              {"numTiles", table.settings.numTiles},
-              {"numFarmers", table.settings.numFarmers},
-              {"numTractors", table.settings.numTractors},
-              {"timeToThink", table.settings.timeToThink},
-              {VIP, table.vip},
-              {CREATED, table.dateCreated}};
+  return json{{fld::ID, table.id},
+              {lobbyfld::CREATOR, table.creatorName},
+              {lobbyfld::PARTICIPANTS, names},
+              {lobbyfld::MAX_PLAYERS, table.settings.numPlayers},
+              {lobbyfld::NUM_PLAYERS, int(seats.size())},
+              {lobbyfld::HAS_PASSWORD, !table.passwordHash.empty()},
+              {fld::NUM_TILES, table.settings.numTiles},
+              {fld::NUM_FARMERS, table.settings.numFarmers},
+              {fld::NUM_TRACTORS, table.settings.numTractors},
+              {fld::TIME_TO_THINK, table.settings.timeToThink},
+              {fld::VIP, table.vip},
+              {lobbyfld::DATE_CREATED, table.dateCreated}};
 }
 
 void Lobby::sendTables(const Player &player) {
@@ -271,7 +250,7 @@ void Lobby::sendTables(const Player &player) {
       list.push_back(tableRecord(table));
     }
   }
-  peers_.send(player.connection, msg::TABLES, json{{TABLES, list}});
+  peers_.send(player.connection, msg::TABLES, json{{msg::TABLES, list}});
 }
 
 bool Lobby::holdsRunningSeat(int playerId) const {
@@ -282,8 +261,8 @@ bool Lobby::holdsRunningSeat(int playerId) const {
 
 nlohmann::json Lobby::storedSettings(const Table &table) const {
   json settings = settingsJson(table.settings);
-  settings[CREATOR] = table.creatorName;
-  settings[VIP] = table.vip;
+  settings[lobbyfld::CREATOR] = table.creatorName;
+  settings[fld::VIP] = table.vip;
   return settings;
 }
 
@@ -301,7 +280,7 @@ void Lobby::seatPerson(Table &table, const Player &player) {
 
 void Lobby::newTable(const Player &player, const json &message) {
   auto answer = [&](int code, int64_t roomId) {
-    peers_.send(player.connection, msg::NEW_TABLE_RESPONSE, json{{ERROR_CODE, code}, {ROOM_ID, roomId}});
+    peers_.send(player.connection, msg::NEW_TABLE_RESPONSE, json{{fld::ERROR_CODE, code}, {lobbyfld::ROOM_ID, roomId}});
   };
   std::optional<NewTableRequest> request = readNewTable(message);
   if (!request) {
@@ -360,34 +339,34 @@ Lobby::Table *Lobby::tableOf(const json &message, const char *key) {
 }
 
 void Lobby::joinTable(const Player &player, const json &message) {
-  std::optional<int64_t> asked = roomIdIn(message, ROOM_ID);
+  std::optional<int64_t> asked = roomIdIn(message, lobbyfld::ROOM_ID);
   auto answer = [&](int code, const char *joined) {
     peers_.send(player.connection, msg::JOIN_TABLE_RESPONSE,
-                json{{ERROR_CODE, code}, {JOINED, joined}, {ROOM_ID, asked.value_or(0)}});
+                json{{fld::ERROR_CODE, code}, {lobbyfld::JOINED, joined}, {lobbyfld::ROOM_ID, asked.value_or(0)}});
   };
-  auto action = message.find(ACTION);
+  auto action = message.find(lobbyfld::ACTION);
   if (!asked || action == message.end() || !action->is_string()) {
-    answer(BaseErrorCodes::ERRCODE_INVALID_COMMAND_PARAMETERS, JOINED_NONE);
+    answer(BaseErrorCodes::ERRCODE_INVALID_COMMAND_PARAMETERS, lobbyfld::JOINED_NONE);
     return;
   }
-  Table *table = tableOf(message, ROOM_ID);
+  Table *table = tableOf(message, lobbyfld::ROOM_ID);
   bool seated = table && std::any_of(table->seats.begin(), table->seats.end(),
                                      [&](const RoomSeat &s) { return s.id == player.id; });
-  if (*action == ACTION_UNJOIN) {
+  if (*action == lobbyfld::ACTION_UNJOIN) {
     if (!table) {
-      answer(BaseErrorCodes::ERRCODE_ROOM_DOES_NO_EXIST, JOINED_NONE);
+      answer(BaseErrorCodes::ERRCODE_ROOM_DOES_NO_EXIST, lobbyfld::JOINED_NONE);
     } else if (table->room) {
-      answer(BaseErrorCodes::ERRCODE_ROOM_IS_PLAYING, JOINED_NONE);
+      answer(BaseErrorCodes::ERRCODE_ROOM_IS_PLAYING, lobbyfld::JOINED_NONE);
     } else if (!seated) {
-      answer(BaseErrorCodes::ERRCODE_CAN_NOT_UNJOIN_NOT_JOINED, JOINED_NONE);
+      answer(BaseErrorCodes::ERRCODE_CAN_NOT_UNJOIN_NOT_JOINED, lobbyfld::JOINED_NONE);
     } else {
-      answer(BaseErrorCodes::ERRCODE_NO_ERROR, JOINED_NONE);
+      answer(BaseErrorCodes::ERRCODE_NO_ERROR, lobbyfld::JOINED_NONE);
       unseat(player.id);
     }
     return;
   }
-  if (*action != ACTION_JOIN) {
-    answer(BaseErrorCodes::ERRCODE_INVALID_COMMAND_PARAMETERS, JOINED_NONE);
+  if (*action != lobbyfld::ACTION_JOIN) {
+    answer(BaseErrorCodes::ERRCODE_INVALID_COMMAND_PARAMETERS, lobbyfld::JOINED_NONE);
     return;
   }
   int refusal = BaseErrorCodes::ERRCODE_NO_ERROR;
@@ -400,7 +379,7 @@ void Lobby::joinTable(const Player &player, const json &message) {
   } else if (int(table->seats.size()) >= table->settings.numPlayers) {
     refusal = BaseErrorCodes::ERRCODE_ROOM_FULL;
   } else if (!table->passwordHash.empty()) {
-    auto password = message.find(PASSWORD);
+    auto password = message.find(lobbyfld::PASSWORD);
     std::string given = password != message.end() && password->is_string() ? password->get<std::string>() : "";
     if (!crypto::constantTimeEquals(passwordDigest(table->passwordSalt, given), table->passwordHash)) {
       refusal = BaseErrorCodes::ERRCODE_WRONG_ROOM_PASSWORD;
@@ -413,19 +392,19 @@ void Lobby::joinTable(const Player &player, const json &message) {
     log_.event("refusal", {{"what", "join table"},
                            {"player", std::to_string(player.id)},
                            {"code", std::to_string(refusal)}});
-    answer(refusal, JOINED_NONE);
+    answer(refusal, lobbyfld::JOINED_NONE);
     return;
   }
   int64_t id = table->id;
   unseat(player.id);
   Table &target = tables_.at(id);
   seatPerson(target, player);
-  answer(BaseErrorCodes::ERRCODE_NO_ERROR, ACTION_JOIN);
+  answer(BaseErrorCodes::ERRCODE_NO_ERROR, lobbyfld::ACTION_JOIN);
   startIfFull(target);
 }
 
 void Lobby::addRobot(const Player &player, const json &message) {
-  Table *table = tableOf(message, ROOM_ID);
+  Table *table = tableOf(message, lobbyfld::ROOM_ID);
   if (!table || table->room || table->creatorId != player.id ||
       int(table->seats.size()) >= table->settings.numPlayers) {
     log_.event("refusal", {{"what", "add robot"}, {"player", std::to_string(player.id)}});

@@ -1,5 +1,6 @@
 #include "server/net/Connection.h"
 
+#include "core/protocol/CommandNames.h"
 #include "core/protocol/FrameSplitter.h"
 #include "core/protocol/LobbyMessages.h"
 #include "server/net/MessageReader.h"
@@ -34,7 +35,7 @@ void Connection::readMore() {
   socket_.async_read_some(asio::buffer(buffer_), [self](const std::error_code &error, std::size_t count) {
     if (error) {
       if (error != asio::error::operation_aborted) {
-        self->fail("socket end");
+        self->fail(fld::REASON_SOCKET_END);
       }
       return;
     }
@@ -103,7 +104,7 @@ void Connection::writeMore() {
     self->writing_ = false;
     if (error) {
       if (error != asio::error::operation_aborted) {
-        self->fail("socket end");
+        self->fail(fld::REASON_SOCKET_END);
       }
       return;
     }

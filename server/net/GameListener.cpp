@@ -1,5 +1,7 @@
 #include "server/net/GameListener.h"
 
+#include "core/protocol/CommandNames.h"
+
 #include <asio/post.hpp>
 
 #include <vector>
@@ -107,7 +109,7 @@ void GameListener::ended(ConnectionId id, const std::string &why) {
   if (connections_.erase(id) == 0) {
     return;
   }
-  if (why != "socket end") {
+  if (why != fld::REASON_SOCKET_END) {
     log_.event("refusal", {{"connection", std::to_string(id)}, {"why", why}});
   }
   if (handler_) {

@@ -18,16 +18,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char *ROOM_MESSAGE = "room_message";
-constexpr const char *CHAT_ROOM_MSG = "chat room msg";
-constexpr const char *USER_LEFT = "user_left";
-constexpr const char *USER_JOINED = "user_joined";
-constexpr const char *REASON = "reason";
-constexpr const char *REASON_DROP = "socket end";
-constexpr const char *REASON_LEFT = "left";
-constexpr const char *SENDER = "sender";
-constexpr const char *ROOM_ID = "roomID";
-constexpr const char *YES = "yes";
 constexpr std::size_t MAX_CHAT_CHARS = 200;
 
 std::uint64_t freshSeed() {
@@ -187,7 +177,7 @@ void Room::announce() {
   for (RoomSeat &s : seats_) {
     if (!s.robot && s.connection) {
       context_.peers.setBudget(*s.connection, BudgetKind::Table);
-      context_.peers.send(*s.connection, msg::GAME_STARTING, json{{ROOM_ID, id_}});
+      context_.peers.send(*s.connection, msg::GAME_STARTING, json{{lobbyfld::ROOM_ID, id_}});
     }
   }
   at(now() + context_.timing.readyWaitMs, &Room::startGame);
@@ -361,7 +351,7 @@ void Room::askRobotHelper() {
     ask.plrsData.push_back(protocol::PlayerState{player.id, view});
   }
   if (second) {
-    ask.secondTry = YES;
+    ask.secondTry = fld::SECOND_TRY_YES;
   }
   robotAsk_ = RobotAsk{*person->connection, robot->id, turnSerial_, second};
   delivery_.toConnection(*person->connection, cmd::GET_PLAY_AI, ask);
@@ -443,9 +433,9 @@ void Room::attach(int personId, ConnectionId connection) {
   s->connection = connection;
   s->ready = false;
   context_.peers.setBudget(connection, BudgetKind::Table);
-  context_.peers.send(connection, msg::GAME_STARTING, json{{ROOM_ID, id_}});
+  context_.peers.send(connection, msg::GAME_STARTING, json{{lobbyfld::ROOM_ID, id_}});
   if (returning) {
-    delivery_.toWatchers(USER_JOINED, json{{fld::PLAYER_ID, personId}}, personId);
+    delivery_.toWatchers(cmd::USER_JOINED, json{{fld::PLAYER_ID, personId}}, personId);
     send();
   }
 }
@@ -489,7 +479,7 @@ void Room::dropped(int personId) {
   if (s->left || waitingForReady_ || session_->gameOver()) {
     return;
   }
-  delivery_.toWatchers(USER_LEFT, json{{fld::PLAYER_ID, personId}, {REASON, REASON_DROP}});
+  delivery_.toWatchers(cmd::USER_LEFT, json{{fld::PLAYER_ID, personId}, {fld::REASON, fld::REASON_SOCKET_END}});
   send();
   // Their turn now waits only the dropped seat's time; a robot's move they
   // were asked for goes to another app or to the server.
@@ -527,7 +517,7 @@ void Room::leave(int personId) {
   } catch (const std::exception &error) {
     context_.log.event("error", {{"what", "store leave"}, {"room", std::to_string(id_)}, {"why", error.what()}});
   }
-  delivery_.toWatchers(USER_LEFT, json{{fld::PLAYER_ID, personId}, {REASON, REASON_LEFT}});
+  delivery_.toWatchers(cmd::USER_LEFT, json{{fld::PLAYER_ID, personId}, {fld::REASON, fld::REASON_LEFT}});
   send();
   context_.log.event("leave", {{"room", std::to_string(id_)}, {"player", std::to_string(personId)}});
   if (session_->currentPlayerID == personId || (robotAsk_ && connection && robotAsk_->connection == *connection) ||
@@ -554,12 +544,13 @@ void Room::game(int personId, ConnectionId connection, const std::string &name, 
     send();
   } else if (name == cmd::PLACE_TILE_REQUEST_AI) {
     playRobotAnswer(connection, message);
-  } else if (name == ROOM_MESSAGE) {
+  } else if (name == cmd::ROOM_MESSAGE) {
     auto text = message.find(msg::MESSAGE);
     if (text == message.end() || !text->is_string() || text->get_ref<const std::string &>().empty()) {
       return;
     }
-    delivery_.toWatchers(CHAT_ROOM_MSG, json{{SENDER, personId}, {msg::MESSAGE, cutChat(text->get<std::string>())}});
+    delivery_.toWatchers(cmd::CHAT_ROOM_MSG,
+                         json{{fld::SENDER, personId}, {msg::MESSAGE, cutChat(text->get<std::string>())}});
     send();
   }
 }

@@ -9,12 +9,6 @@ namespace tessaland::server {
 
 using nlohmann::json;
 
-namespace {
-
-constexpr const char *IS_VIP = "isVIP";
-
-} // namespace
-
 void RoomDelivery::forgetCall() {
   announced.reset();
   placed.reset();
@@ -29,7 +23,7 @@ json RoomDelivery::shaped(const std::string &name, const json &data) const {
     for (json &player : out[fld::PLAYERS_INFO]) {
       for (const RoomSeat &seat : seats_) {
         if (player.value(fld::ID, 0) == seat.id) {
-          player[IS_VIP] = seat.vip;
+          player[fld::IS_VIP] = seat.vip;
           player[fld::LANGUAGE] = seat.language;
         }
       }

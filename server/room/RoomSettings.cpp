@@ -1,5 +1,8 @@
 #include "server/room/RoomSettings.h"
 
+#include "core/protocol/CommandNames.h"
+#include "core/protocol/LobbyMessages.h"
+
 #include <array>
 
 namespace tessaland::server {
@@ -39,17 +42,17 @@ std::optional<NewTableRequest> readNewTable(const nlohmann::json &message) {
   if (!message.is_object()) {
     return std::nullopt;
   }
-  auto players = whole(message, "numPlayers");
-  auto robots = message.contains("numRobots") ? whole(message, "numRobots") : std::optional<int>(0);
-  auto type = message.find("gameType");
-  auto custom = message.find("customData");
+  auto players = whole(message, lobbyfld::NUM_PLAYERS);
+  auto robots = message.contains(lobbyfld::NUM_ROBOTS) ? whole(message, lobbyfld::NUM_ROBOTS) : std::optional<int>(0);
+  auto type = message.find(fld::GAME_TYPE);
+  auto custom = message.find(fld::CUSTOM_DATA);
   if (!players || !robots || type == message.end() || !type->is_string() || custom == message.end() ||
       !custom->is_object()) {
     return std::nullopt;
   }
-  auto tiles = whole(*custom, "numTiles");
-  auto farmers = whole(*custom, "numFarmers");
-  auto tractors = whole(*custom, "numTractors");
+  auto tiles = whole(*custom, fld::NUM_TILES);
+  auto farmers = whole(*custom, fld::NUM_FARMERS);
+  auto tractors = whole(*custom, fld::NUM_TRACTORS);
   if (!tiles || !farmers || !tractors) {
     return std::nullopt;
   }
@@ -60,7 +63,7 @@ std::optional<NewTableRequest> readNewTable(const nlohmann::json &message) {
   request.settings.numTractors = *tractors;
   request.settings.gameType = type->get<std::string>();
   request.numRobots = *robots;
-  auto password = message.find("password");
+  auto password = message.find(lobbyfld::PASSWORD);
   if (password != message.end() && !password->is_null()) {
     if (!password->is_string() || password->get_ref<const std::string &>().size() > 256) {
       return std::nullopt;
@@ -74,8 +77,8 @@ std::optional<NewTableRequest> readNewTable(const nlohmann::json &message) {
 }
 
 nlohmann::json settingsJson(const TableSettings &s) {
-  return {{"numPlayers", s.numPlayers}, {"numTiles", s.numTiles},   {"numFarmers", s.numFarmers},
-          {"numTractors", s.numTractors}, {"gameType", s.gameType}, {"timeToThink", s.timeToThink}};
+  return {{lobbyfld::NUM_PLAYERS, s.numPlayers}, {fld::NUM_TILES, s.numTiles},   {fld::NUM_FARMERS, s.numFarmers},
+          {fld::NUM_TRACTORS, s.numTractors}, {fld::GAME_TYPE, s.gameType}, {fld::TIME_TO_THINK, s.timeToThink}};
 }
 
 std::optional<TableSettings> settingsFromJson(const nlohmann::json &record) {
@@ -83,11 +86,11 @@ std::optional<TableSettings> settingsFromJson(const nlohmann::json &record) {
     return std::nullopt;
   }
   TableSettings s;
-  auto players = whole(record, "numPlayers");
-  auto tiles = whole(record, "numTiles");
-  auto farmers = whole(record, "numFarmers");
-  auto tractors = whole(record, "numTractors");
-  auto think = whole(record, "timeToThink");
+  auto players = whole(record, lobbyfld::NUM_PLAYERS);
+  auto tiles = whole(record, fld::NUM_TILES);
+  auto farmers = whole(record, fld::NUM_FARMERS);
+  auto tractors = whole(record, fld::NUM_TRACTORS);
+  auto think = whole(record, fld::TIME_TO_THINK);
   if (!players || !tiles || !farmers || !tractors || !think) {
     return std::nullopt;
   }

@@ -1,11 +1,9 @@
 #pragma once
 // What the network tests share: a small HTTP/1.1 server on 127.0.0.1 that
 // records every request and answers each with a fixed text, the decoding of
-// form fields and Base64 the way a web service would do it, and polling a
-// client until something has happened.
+// form fields and Base64 the way a web service would do it, and polling an
+// HTTP client until something has happened.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -29,6 +27,7 @@
 #include <vector>
 
 #include "app/net/HttpClient.h"
+#include "tests/app/net/Loopback.h"
 
 namespace tessaland::test {
 
@@ -52,33 +51,19 @@ class TestHttpServer {
   // Answers every request with 200 and replyBody, after replyDelay.
   explicit TestHttpServer(std::string replyBody = "ok", std::chrono::milliseconds replyDelay = {})
       : replyBody_(std::move(replyBody)), replyDelay_(replyDelay) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener_ < 0) throw std::runtime_error("socket");
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 8) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      ::close(listener_);
-      throw std::runtime_error("bind");
-    }
-    port_ = ntohs(addr.sin_port);
     thread_ = std::thread([this] { serve(); });
   }
 
   ~TestHttpServer() {
     stop_ = true;
     thread_.join();
-    ::close(listener_);
   }
 
   TestHttpServer(const TestHttpServer&) = delete;
   TestHttpServer& operator=(const TestHttpServer&) = delete;
 
-  int port() const { return port_; }
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int port() const { return listener_.port(); }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port()); }
 
   std::vector<RecordedRequest> requests() const {
     std::lock_guard lock(mutex_);
@@ -88,9 +73,9 @@ class TestHttpServer {
  private:
   void serve() {
     while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
+      pollfd p{listener_.fd(), POLLIN, 0};
       if (::poll(&p, 1, 20) <= 0) continue;
-      const int conn = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      const int conn = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
       if (conn < 0) continue;
       handle(conn);
       ::close(conn);
@@ -158,26 +143,12 @@ class TestHttpServer {
 
   std::string replyBody_;
   std::chrono::milliseconds replyDelay_;
-  int listener_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
   std::vector<RecordedRequest> requests_;
   std::thread thread_;
 };
-
-// A port on 127.0.0.1 where nothing listens.
-inline int closedPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof addr;
-  ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-  ::close(s);
-  return ntohs(addr.sin_port);
-}
 
 inline std::string formDecodeComponent(std::string_view text) {
   std::string out;
@@ -240,18 +211,6 @@ inline std::optional<std::string> base64Decode(std::string_view text) {
     if (pad < 1) out += static_cast<char>(n & 0xFF);
   }
   return out;
-}
-
-// Polls until done() holds or the time is up; whether it held.
-inline bool pollUntil(const std::function<void()>& poll, const std::function<bool()>& done,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-  const auto end = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    poll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
 }
 
 inline bool pollUntil(HttpClient& client, const std::function<bool()>& done,

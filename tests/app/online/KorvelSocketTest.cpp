@@ -183,7 +183,7 @@ TEST_F(KorvelSocketTest, ADropIsReportedAndTheLineComesBackAsAReconnectEveryTwoS
 }
 
 TEST_F(KorvelSocketTest, AFirstAttemptThatFindsNobodyIsRetriedAndItsSuccessIsAReconnect) {
-  const int port = ScriptedSocketServer::freePort();
+  const int port = test::closedPort();
   open("127.0.0.1:" + std::to_string(port));
   ASSERT_TRUE(waitFor([&] { return socket->attempts() == 1; }));
   EXPECT_FALSE(socket->connected());
@@ -225,7 +225,7 @@ TEST_F(KorvelSocketTest, CloseEndsTheLineForGoodWithoutACloseEvent) {
 }
 
 TEST_F(KorvelSocketTest, CloseWhileWaitingToReconnectStopsTheRetries) {
-  const int port = ScriptedSocketServer::freePort();
+  const int port = test::closedPort();
   open("127.0.0.1:" + std::to_string(port));
   ASSERT_TRUE(waitFor([&] { return socket->attempts() == 1; }));
   socket->close();

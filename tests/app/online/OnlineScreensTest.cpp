@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/app/online/ScriptedSocketServer.h"
+#include "tests/app/online/ScriptedLobbyTest.h"
 #include "tests/app/shell/ScreensTestSupport.h"
 #include "app/display/Image.h"
 #include "app/net/KorvelSocket.h"
@@ -19,7 +19,7 @@
 #include "app/online/OptionSelector.h"
 #include "app/online/TableRow.h"
 #include "app/online/TablesClass.h"
-#include "app/online/TablesStrip.h"
+#include "app/widgets/ScrollContainer.h"
 #include "app/online/TablesView.h"
 #include "app/online/WaitingOpenClass.h"
 #include "app/online/WaitingOpenView.h"
@@ -31,46 +31,24 @@
 namespace tessaland::test {
 namespace {
 
-class OnlineScreensTest : public ScreensTest {
+class OnlineScreensTest : public ScriptedLobbyTest {
  protected:
   void SetUp() override {
-    ScreensTest::SetUp();
-    LobbySession::resetForTests();
+    ScriptedLobbyTest::SetUp();
     Config config;
     config.serverHost = "127.0.0.1";
-    config.gamePort = server.port();
     config.versionLabel = "2.0.11";
-    Config::install(config);
-    registerScreen(ScreenRegistry::LOBBY, viewClass<LoggedLobbyView>());
+    useServer(config);
     registerScreen(ScreenRegistry::TABLE, viewClass<FakeTableView>());
     registerScreen(ScreenRegistry::LOGIN, viewClass<SoloView>());
     ModelLocator::getInstance().selfPlayerInfo = {{"nickname", "Anna"}, {"id", "17"},       {"avatar", ""},
                                                  {"elo_points", 1200},  {"vip", false},      {"external_id", ""},
                                                  {"gender", "f"},       {"session", "tok"}};
   }
-  void TearDown() override {
-    // The connection's timers are the app's: it goes first.
-    ModelLocator::getInstance().connection.reset();
-    rig.reset();
-    LobbySession::resetForTests();
-    ScreensTest::TearDown();
-  }
 
   void start(const std::string& nickname = "Anna") {
     ModelLocator::getInstance().selfPlayerInfo["nickname"] = nickname;
-    RigOptions options;
-    options.firstView = viewClass<LoggedLobbyView>();
-    rig = std::make_unique<ScreensRig>(dir.path, options);
-  }
-  // Steps the loop (and so the socket) until done() holds, in real time.
-  bool until(const std::function<bool()>& done, int maxMs = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
-    while (std::chrono::steady_clock::now() < end) {
-      rig->advance(16);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    openLobby();
   }
   void connect() {
     ASSERT_TRUE(until([&] { return server.open() == 1 && server.receivedNamed("new player").size() == 1; }));
@@ -80,9 +58,6 @@ class OnlineScreensTest : public ScreensTest {
     return rig->viewAs<V>();
   }
   std::string alertText() { return rig->node<Alert>(Alert::NAME).text().text(); }
-
-  ScriptedSocketServer server;
-  std::unique_ptr<ScreensRig> rig;
 };
 
 TEST_F(OnlineScreensTest, TheFirstLobbyVisitLogsInOnceAndLaterVisitsMakeNoNewConnection) {
@@ -199,12 +174,12 @@ TEST_F(OnlineScreensTest, TheTableListShowsVipTablesFirstThenTheOldestAndJoinsTh
 
   // The last row lies past the screen's edge until the strip is dragged;
   // a drag that begins on a button does not move it.
-  TablesStrip& strip = list->art().strip();
+  ScrollContainer& strip = list->art().strip();
   rig->drag(list->rows()[0]->button()->screenBounds().centre(), {100, 400});
-  EXPECT_EQ(strip.scrollX(), 0);
+  EXPECT_EQ(strip.scroll(), 0);
   rig->drag({1100, 400}, {200, 400});
-  EXPECT_GT(strip.scrollX(), 0);
-  EXPECT_EQ(strip.scrollX(), strip.maxScrollX());
+  EXPECT_GT(strip.scroll(), 0);
+  EXPECT_EQ(strip.scroll(), strip.maxScroll());
 
   // JOIN without a password, refused: the error text of the code.
   rig->tap(*list->rows()[3]->button());

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/app/online/ScriptedSocketServer.h"
+#include "tests/app/online/ScriptedLobbyTest.h"
 #include "tests/app/shell/ScreensTestSupport.h"
 #include "core/model/Tile.h"
 #include "app/net/KorvelSocket.h"
@@ -28,21 +28,15 @@
 namespace tessaland::test {
 namespace {
 
-class OnlineTableTest : public ScreensTest {
+class OnlineTableTest : public ScriptedLobbyTest {
  protected:
   void SetUp() override {
-    ScreensTest::SetUp();
+    ScriptedLobbyTest::SetUp();
     CommandHandler::resetInstanceForTests();
-    LobbySession::resetForTests();
-    Config config;
-    config.gamePort = server.port();
-    Config::install(config);
-    registerScreen(ScreenRegistry::LOBBY, viewClass<LoggedLobbyView>());
+    useServer();
     registerScreen(ScreenRegistry::TABLE, viewClass<GameTableView>());
     ModelLocator::getInstance().selfPlayerInfo = {{"nickname", "Anna"}, {"id", 17}, {"session", "tok"}};
-    RigOptions options;
-    options.firstView = viewClass<LoggedLobbyView>();
-    rig = std::make_unique<ScreensRig>(dir.path, options);
+    openLobby();
     ASSERT_TRUE(until([&] { return server.open() == 1 && !server.receivedNamed("new player").empty(); }));
     server.send("game starting", {{"roomID", 7}});
     ASSERT_TRUE(until([&] { return !server.receivedNamed("ready").empty(); }));
@@ -53,19 +47,9 @@ class OnlineTableTest : public ScreensTest {
     ModelLocator::getInstance().connection.reset();
     rig.reset();
     CommandHandler::resetInstanceForTests();
-    LobbySession::resetForTests();
-    ScreensTest::TearDown();
+    ScriptedLobbyTest::TearDown();
   }
 
-  bool until(const std::function<bool()>& done, int maxMs = 3000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
-    while (std::chrono::steady_clock::now() < end) {
-      rig->advance(16);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
   void command(const std::string& name, const nlohmann::json& message) {
     server.send("game", {{"name", name}, {"message", message}});
   }
@@ -96,8 +80,6 @@ class OnlineTableTest : public ScreensTest {
     return out;
   }
 
-  ScriptedSocketServer server;
-  std::unique_ptr<ScreensRig> rig;
   GameTableView* table = nullptr;
 };
 

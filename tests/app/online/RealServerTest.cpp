@@ -135,6 +135,31 @@ class RealServerTest : public ScreensTest {
     options.firstView = viewClass<LoggedLobbyView>();
     rig = std::make_unique<ScreensRig>(dir.path, options);
   }
+  // The app logged in as Anna and connected, and Bobby logged in on `bob`.
+  void startWithBobby(std::unique_ptr<OtherClient>& bob) {
+    ASSERT_NO_FATAL_FAILURE(startAs("Anna"));
+    ASSERT_TRUE(until([&] { return ModelLocator::getInstance().connectionState == "connected"; }));
+    bob = std::make_unique<OtherClient>(gameAddress());
+    ASSERT_TRUE(until([&] { return bob->count("connect") == 1; }, bob.get()));
+    bob->socket.emit("new player", loginMessage(login("Bobby")));
+  }
+  // From the lobby, a 40-tile table made in the app; its room once the waiting screen shows.
+  void createFortyTileTable(OtherClient& bob, int& room) {
+    ASSERT_TRUE(rig->tap("create_room_btn"));
+    ASSERT_TRUE(until([&] { return rig->viewAs<NewTableView>() != nullptr; }, &bob));
+    ASSERT_TRUE(rig->tap("tiles_40"));
+    ASSERT_TRUE(rig->tap("create_btn"));
+    ASSERT_TRUE(until([&] { return rig->viewAs<WaitingOpenView>() != nullptr; }, &bob));
+    room = rig->viewAs<WaitingOpenView>()->roomID();
+  }
+  // Bobby joins the room and opens it; the app's table once it shows.
+  void joinAndOpen(OtherClient& bob, int room, GameTableView*& table) {
+    bob.socket.emit("join table", {{"roomID", room}, {"action", "join"}, {"password", ""}});
+    ASSERT_TRUE(until([&] { return bob.count("game starting") == 1; }, &bob));
+    bob.socket.emit("ready", {{"to_room_id", room}, {"extras", {{"pawn", ""}}}});
+    ASSERT_TRUE(until([&] { return rig->viewAs<GameTableView>() != nullptr; }, &bob));
+    table = rig->viewAs<GameTableView>();
+  }
   // Steps the app (and polls the other client) until done() holds, in real time.
   bool until(const std::function<bool()>& done, OtherClient* other = nullptr, int maxMs = 8000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
@@ -198,27 +223,18 @@ TEST_F(RealServerTest, TheSameAccountLoggingInElsewhereEndsTheSession) {
 }
 
 TEST_F(RealServerTest, ATableMadeInTheAppStartsWhenTheSecondPlayerJoinsAndItsChatGoesRound) {
-  startAs("Anna");
-  ASSERT_TRUE(until([&] { return ModelLocator::getInstance().connectionState == "connected"; }));
-  OtherClient bob(gameAddress());
-  ASSERT_TRUE(until([&] { return bob.count("connect") == 1; }, &bob));
-  bob.socket.emit("new player", loginMessage(login("Bobby")));
+  std::unique_ptr<OtherClient> other;
+  ASSERT_NO_FATAL_FAILURE(startWithBobby(other));
+  OtherClient& bob = *other;
 
-  ASSERT_TRUE(rig->tap("create_room_btn"));
-  ASSERT_TRUE(until([&] { return rig->viewAs<NewTableView>() != nullptr; }, &bob));
-  ASSERT_TRUE(rig->tap("tiles_40"));
-  ASSERT_TRUE(rig->tap("create_btn"));
-  ASSERT_TRUE(until([&] { return rig->viewAs<WaitingOpenView>() != nullptr; }, &bob));
-  const int room = rig->viewAs<WaitingOpenView>()->roomID();
+  int room = 0;
+  ASSERT_NO_FATAL_FAILURE(createFortyTileTable(bob, room));
   EXPECT_GT(room, 0);
   ASSERT_TRUE(until([&] { return rig->viewAs<WaitingOpenView>()->row() != nullptr; }, &bob));
   EXPECT_TRUE(rig->visible("add_robot_btn") != nullptr);
 
-  bob.socket.emit("join table", {{"roomID", room}, {"action", "join"}, {"password", ""}});
-  ASSERT_TRUE(until([&] { return bob.count("game starting") == 1; }, &bob));
-  bob.socket.emit("ready", {{"to_room_id", room}, {"extras", {{"pawn", ""}}}});
-  ASSERT_TRUE(until([&] { return rig->viewAs<GameTableView>() != nullptr; }, &bob));
-  GameTableView* table = rig->viewAs<GameTableView>();
+  GameTableView* table = nullptr;
+  ASSERT_NO_FATAL_FAILURE(joinAndOpen(bob, room, table));
   EXPECT_EQ(ModelLocator::getInstance().roomID, room);
   ASSERT_TRUE(until([&] { return table->state().gameStarted && table->state().players.size() == 2; }, &bob));
   ASSERT_TRUE(until([&] { return table->state().currentPlayerID != 0; }, &bob));
@@ -249,22 +265,13 @@ TEST_F(RealServerTest, ATableMadeInTheAppStartsWhenTheSecondPlayerJoinsAndItsCha
 // server's robot seat plays that side (asking this app for its moves), and
 // the app plays its own turns with the first place offered, no piece.
 TEST_F(RealServerTest, AWholeFortyTileGameIsPlayedToItsRanking) {
-  startAs("Anna");
-  ASSERT_TRUE(until([&] { return ModelLocator::getInstance().connectionState == "connected"; }));
-  OtherClient bob(gameAddress());
-  ASSERT_TRUE(until([&] { return bob.count("connect") == 1; }, &bob));
-  bob.socket.emit("new player", loginMessage(login("Bobby")));
-  ASSERT_TRUE(rig->tap("create_room_btn"));
-  ASSERT_TRUE(until([&] { return rig->viewAs<NewTableView>() != nullptr; }, &bob));
-  ASSERT_TRUE(rig->tap("tiles_40"));
-  ASSERT_TRUE(rig->tap("create_btn"));
-  ASSERT_TRUE(until([&] { return rig->viewAs<WaitingOpenView>() != nullptr; }, &bob));
-  const int room = rig->viewAs<WaitingOpenView>()->roomID();
-  bob.socket.emit("join table", {{"roomID", room}, {"action", "join"}, {"password", ""}});
-  ASSERT_TRUE(until([&] { return bob.count("game starting") == 1; }, &bob));
-  bob.socket.emit("ready", {{"to_room_id", room}, {"extras", {{"pawn", ""}}}});
-  ASSERT_TRUE(until([&] { return rig->viewAs<GameTableView>() != nullptr; }, &bob));
-  GameTableView* table = rig->viewAs<GameTableView>();
+  std::unique_ptr<OtherClient> other;
+  ASSERT_NO_FATAL_FAILURE(startWithBobby(other));
+  OtherClient& bob = *other;
+  int room = 0;
+  ASSERT_NO_FATAL_FAILURE(createFortyTileTable(bob, room));
+  GameTableView* table = nullptr;
+  ASSERT_NO_FATAL_FAILURE(joinAndOpen(bob, room, table));
   ASSERT_TRUE(until([&] { return table->state().gameStarted; }, &bob));
   bob.socket.emit("leave", {{"to_room_id", room}});
 

@@ -5,8 +5,6 @@
 // on the test's word. It runs on a thread of its own, so the client under
 // test can be polled on the test's thread.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,35 +21,18 @@
 #include <nlohmann/json.hpp>
 
 #include "core/protocol/FrameSplitter.h"
+#include "tests/app/net/Loopback.h"
 
 namespace tessaland::test {
 
 class ScriptedSocketServer {
  public:
   // Listens on `port`, or on a free one for 0.
-  explicit ScriptedSocketServer(int port = 0) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listener_ < 0) throw std::runtime_error("socket");
-    const int yes = 1;
-    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    socklen_t len = sizeof addr;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 8) != 0 ||
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      ::close(listener_);
-      throw std::runtime_error("bind");
-    }
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { serve(); });
-  }
+  explicit ScriptedSocketServer(int port = 0) : listener_(port) { thread_ = std::thread([this] { serve(); }); }
 
   ~ScriptedSocketServer() {
     stop_ = true;
     thread_.join();
-    ::close(listener_);
     for (const Client& c : clients_) {
       if (c.fd >= 0) ::close(c.fd);
     }
@@ -59,14 +40,8 @@ class ScriptedSocketServer {
   ScriptedSocketServer(const ScriptedSocketServer&) = delete;
   ScriptedSocketServer& operator=(const ScriptedSocketServer&) = delete;
 
-  // A port nothing listens on (for a moment): bound, read and let go.
-  static int freePort() {
-    ScriptedSocketServer probe;
-    return probe.port();
-  }
-
-  int port() const { return port_; }
-  std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
+  int port() const { return listener_.port(); }
+  std::string address() const { return "127.0.0.1:" + std::to_string(port()); }
 
   std::atomic<bool> answerPings{true};
 
@@ -132,7 +107,7 @@ class ScriptedSocketServer {
 
   void serve() {
     while (!stop_) {
-      std::vector<pollfd> fds{{listener_, POLLIN, 0}};
+      std::vector<pollfd> fds{{listener_.fd(), POLLIN, 0}};
       {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const Client& c : clients_) {
@@ -142,7 +117,7 @@ class ScriptedSocketServer {
       if (::poll(fds.data(), fds.size(), 10) <= 0) continue;
       std::lock_guard<std::mutex> lock(mutex_);
       if (fds[0].revents & POLLIN) {
-        const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        const int fd = ::accept4(listener_.fd(), nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0) {
           clients_.push_back({fd, {}});
           ++accepted_;
@@ -174,8 +149,7 @@ class ScriptedSocketServer {
     }
   }
 
-  int listener_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
   std::vector<Client> clients_;
@@ -183,22 +157,5 @@ class ScriptedSocketServer {
   int accepted_ = 0;
   std::thread thread_;
 };
-
-// Calls poll until done() holds or the real time runs out; whether it held.
-inline bool pollUntil(const std::function<void()>& poll, const std::function<bool()>& done, int maxMs = 3000) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
-  while (std::chrono::steady_clock::now() < until) {
-    poll();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  poll();
-  return done();
-}
-
-// Polls for a while, for things that must not happen.
-inline void pollFor(const std::function<void()>& poll, int ms) {
-  pollUntil(poll, [] { return false; }, ms);
-}
 
 }  // namespace tessaland::test
