@@ -144,7 +144,7 @@ void CommandHandler::playersInfo(const nlohmann::json& command) {
     p.rank = fields.integer(fld::RANK);
     p.language = fields.text("language");
     p.externalID = fields.text(fld::EXTERNAL_ID);
-    const auto vip = info.find("isVIP") != info.end() ? info.find("isVIP") : info.find(fld::VIP);
+    const auto vip = info.find(fld::IS_VIP) != info.end() ? info.find(fld::IS_VIP) : info.find(fld::VIP);
     p.vip = vip != info.end() && vip->is_boolean() && vip->get<bool>();
     if (p.playerID == model.player.playerID) {
       p.isOnline = true;
