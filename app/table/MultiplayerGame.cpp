@@ -163,7 +163,7 @@ void MultiplayerGame::onlineGameReady() {
   _model.player.playerID = LobbySession::ownId();
   const auto& connection = _model.connection;
   if (!connection) return;
-  connection->emit(msg::READY, {{msg::TO_ROOM_ID, state_.roomID}, {msg::EXTRAS, {{"pawn", ""}}}});
+  connection->emit(msg::READY, {{msg::TO_ROOM_ID, state_.roomID}, {msg::EXTRAS, {{lobbyfld::PAWN, ""}}}});
   // One forwarder for the life of the connection: it serves whichever table the handler serves.
   if (!connection->hasEventListener(msg::GAME)) {
     connection

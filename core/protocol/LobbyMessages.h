@@ -51,6 +51,11 @@ namespace tessaland::lobbyfld {
 // new player, reconnect player
 inline constexpr const char* SESSION = "session";
 inline constexpr const char* LANG = "lang";
+inline constexpr const char* ELO = "elo";
+inline constexpr const char* VERSION = "version";
+inline constexpr const char* CREDITS = "credits";
+// ready's extras
+inline constexpr const char* PAWN = "pawn";
 
 // join table, new table, their responses, add robot, game starting
 inline constexpr const char* ROOM_ID = "roomID";

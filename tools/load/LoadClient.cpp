@@ -14,20 +14,20 @@ namespace {
 using nlohmann::json;
 
 // The lobby's fields, as the app sends and reads them.
-constexpr const char* SESSION = "session";
-constexpr const char* ROOM_ID = "roomID";
-constexpr const char* ACTION = "action";
-constexpr const char* ACTION_JOIN = "join";
-constexpr const char* PASSWORD = "password";
-constexpr const char* ERROR_CODE = "errorCode";
-constexpr const char* PAWN = "pawn";
-constexpr const char* ELO = "elo";
-constexpr const char* VERSION = "version";
-constexpr const char* CREDITS = "credits";
-constexpr const char* LANG = "lang";
-constexpr const char* NUM_PLAYERS = "numPlayers";
-constexpr const char* NUM_ROBOTS = "numRobots";
-constexpr const char* GAME_TYPE = "gameType";
+using lobbyfld::ACTION;
+using lobbyfld::ACTION_JOIN;
+using lobbyfld::CREDITS;
+using lobbyfld::ELO;
+using lobbyfld::LANG;
+using lobbyfld::NUM_PLAYERS;
+using lobbyfld::NUM_ROBOTS;
+using lobbyfld::PASSWORD;
+using lobbyfld::PAWN;
+using lobbyfld::ROOM_ID;
+using lobbyfld::SESSION;
+using lobbyfld::VERSION;
+using fld::ERROR_CODE;
+using fld::GAME_TYPE;
 
 // What the clients say of themselves at login, as an app would.
 constexpr const char* CLIENT_VERSION = "100";
