@@ -180,7 +180,11 @@ const RoomSeat *Room::helper() const {
   return nullptr;
 }
 
-void Room::send() { delivery_.flush(context_.peers); }
+void Room::send() {
+  if (!committing_) {
+    delivery_.flush(context_.peers);
+  }
+}
 
 void Room::announce() {
   waitingForReady_ = true;
@@ -252,10 +256,43 @@ template <class Call> void Room::run(const char *playedBy, Call call) {
   call();
   bool ended = delivery_.gameOver;
   std::optional<json> announced = delivery_.announced;
-  if (ended || announced) {
-    stored(playedBy);
-  }
   delivery_.playingFor.reset();
+  if (ended || announced) {
+    store(playedBy, ended, std::move(announced));
+  } else {
+    send();
+  }
+}
+
+void Room::store(const char *playedBy, bool ended, std::optional<json> announced) {
+  ++turns_;
+  TurnRecord turn;
+  turn.roomId = id_;
+  turn.turn = turns_;
+  turn.state = gameRecord().dump();
+  turn.seats = seatRecords();
+  turn.finished = ended;
+  RoomMoveRecord &move = turn.move;
+  move.turn = turns_;
+  move.playerId = delivery_.placed ? delivery_.placed->value(fld::PLAYER_ID, 0) : 0;
+  move.move = delivery_.placed ? delivery_.placed->dump() : "{}";
+  move.playedBy = playedBy;
+  move.atMs = context_.wallClock.nowMs();
+  committing_ = true;
+  cancelTimer();
+  std::weak_ptr<char> alive = alive_;
+  context_.turns.write(std::move(turn), [this, alive, ended, announced = std::move(announced)](const std::string &failure) {
+    if (!alive.expired()) {
+      committed(failure, ended, announced);
+    }
+  });
+}
+
+void Room::committed(const std::string &failure, bool ended, const std::optional<json> &announced) {
+  committing_ = false;
+  if (!failure.empty()) {
+    context_.log.event("error", {{"what", "store turn"}, {"room", std::to_string(id_)}, {"why", failure}});
+  }
   send();
   if (ended) {
     cancelTimer();
@@ -263,21 +300,6 @@ template <class Call> void Room::run(const char *playedBy, Call call) {
     context_.owner.roomEnded(id_);
   } else if (announced) {
     beginTurn(announced->value(fld::TIMEOUT, 0));
-  }
-}
-
-void Room::stored(const char *playedBy) {
-  ++turns_;
-  RoomMoveRecord move;
-  move.turn = turns_;
-  move.playerId = delivery_.placed ? delivery_.placed->value(fld::PLAYER_ID, 0) : 0;
-  move.move = delivery_.placed ? delivery_.placed->dump() : "{}";
-  move.playedBy = playedBy;
-  move.atMs = context_.wallClock.nowMs();
-  try {
-    context_.store.saveTurn(id_, turns_, gameRecord().dump(), seatRecords(), move, delivery_.gameOver);
-  } catch (const std::exception &error) {
-    context_.log.event("error", {{"what", "store turn"}, {"room", std::to_string(id_)}, {"why", error.what()}});
   }
 }
 
@@ -309,6 +331,9 @@ void Room::beginTurn(int64_t timeoutMs) {
 
 // Who plays the current turn, and when the room steps in.
 void Room::planTurn() {
+  if (committing_) {
+    return;
+  }
   if (session_->gameOver() || !session_->currentTile) {
     cancelTimer();
     return;
@@ -370,7 +395,7 @@ void Room::askRobotHelper() {
 }
 
 void Room::serverPlays() {
-  if (session_->gameOver() || !session_->currentTile) {
+  if (committing_ || session_->gameOver() || !session_->currentTile) {
     return;
   }
   const int playerId = session_->currentPlayerID;
@@ -540,6 +565,11 @@ void Room::leave(int personId) {
 void Room::game(int personId, ConnectionId connection, const std::string &name, const json &message) {
   RoomSeat *s = seat(personId);
   if (!s || s->robot || s->left || s->connection != connection || waitingForReady_) {
+    return;
+  }
+  if (committing_ && (name == cmd::PLACE_TILE_REQUEST || name == cmd::PLACE_TILE_REQUEST_AI)) {
+    // The next turn has not been announced yet.
+    context_.log.event("refusal", {{"what", "move before its turn"}, {"room", std::to_string(id_)}});
     return;
   }
   if (name == cmd::PLACE_TILE_REQUEST) {

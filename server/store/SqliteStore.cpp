@@ -347,36 +347,47 @@ void SqliteStore::startRoom(int64_t id, const std::vector<RoomSeatRecord> &seats
 
 void SqliteStore::saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
                            const RoomMoveRecord &move, bool finished) {
+  saveTurns({TurnRecord{id, turn, state, seats, move, finished}});
+}
+
+void SqliteStore::saveTurns(const std::vector<TurnRecord> &turns) {
   std::lock_guard lock(mutex_);
   SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+  for (const TurnRecord &turn : turns) {
+    writeTurn(turn);
+  }
+  transaction.commit();
+}
+
+void SqliteStore::writeTurn(const TurnRecord &turn) {
+  const RoomMoveRecord &move = turn.move;
   Prepared update = prepare("UPDATE rooms SET state = ?, turn = ?, status = ?, ended_at = ? WHERE id = ?");
-  update->bind(1, state);
-  update->bind(2, turn);
-  update->bind(3, finished ? "finished" : "running");
-  if (finished) {
+  update->bind(1, turn.state);
+  update->bind(2, turn.turn);
+  update->bind(3, turn.finished ? "finished" : "running");
+  if (turn.finished) {
     update->bind(4, move.atMs);
   } else {
     update->bind(4);
   }
-  update->bind(5, id);
+  update->bind(5, turn.roomId);
   update->exec();
-  for (const RoomSeatRecord &seat : seats) {
+  for (const RoomSeatRecord &seat : turn.seats) {
     Prepared left = prepare("UPDATE room_seats SET left_game = ? WHERE room_id = ? AND seat = ?");
     left->bind(1, seat.left ? 1 : 0);
-    left->bind(2, id);
+    left->bind(2, turn.roomId);
     left->bind(3, seat.seat);
     left->exec();
   }
   Prepared insert =
       prepare("INSERT INTO room_moves (room_id, turn, player_id, move, played_by, at) VALUES (?, ?, ?, ?, ?, ?)");
-  insert->bind(1, id);
+  insert->bind(1, turn.roomId);
   insert->bind(2, move.turn);
   insert->bind(3, move.playerId);
   insert->bind(4, move.move);
   insert->bind(5, move.playedBy);
   insert->bind(6, move.atMs);
   insert->exec();
-  transaction.commit();
 }
 
 void SqliteStore::markSeatLeft(int64_t id, int seat) {

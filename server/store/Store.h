@@ -78,6 +78,16 @@ struct RoomMoveRecord {
   int64_t atMs = 0;
 };
 
+// A finished turn as the room hands it to be kept.
+struct TurnRecord {
+  int64_t roomId = 0;
+  int turn = 0;
+  std::string state;
+  std::vector<RoomSeatRecord> seats;
+  RoomMoveRecord move;
+  bool finished = false;
+};
+
 // A room's status: "waiting" (a table filling up), "running", "finished",
 // or "abandoned" (closed before its game began).
 struct StoredRoom {
@@ -143,6 +153,9 @@ public:
   // the move; finished when it was the game's last.
   virtual void saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
                         const RoomMoveRecord &move, bool finished) = 0;
+  // Finished turns of any rooms, in order, in one transaction: one commit
+  // (and one sync to disk) for the lot.
+  virtual void saveTurns(const std::vector<TurnRecord> &turns) = 0;
   // A person left the game for good (they stay seated, marked).
   virtual void markSeatLeft(int64_t id, int seat) = 0;
   // Running rooms, oldest first, with their seats.
