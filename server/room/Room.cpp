@@ -29,6 +29,9 @@ constexpr const char *SENDER = "sender";
 constexpr const char *ROOM_ID = "roomID";
 constexpr const char *YES = "yes";
 constexpr std::size_t MAX_CHAT_CHARS = 200;
+// The whole game record is stored every this many turns (and at the end);
+// the turns between keep only their moves, played again on resume.
+constexpr int FULL_RECORD_TURNS = 10;
 
 std::uint64_t freshSeed() {
   std::random_device device;
@@ -121,6 +124,9 @@ std::unique_ptr<Room> Room::resume(RoomContext &context, const StoredRoom &store
   });
   room->delivery_.muted = false;
   room->delivery_.forgetCall();
+  if (failed.empty() && stored.stateTurn < stored.turn) {
+    failed = room->replay(stored);
+  }
   if (!failed.empty()) {
     why = failed;
     return nullptr;
@@ -140,6 +146,48 @@ std::unique_ptr<Room> Room::resume(RoomContext &context, const StoredRoom &store
   room->turns_ = stored.turn;
   room->beginTurn(tessaland::GameSession::RESUME_TURN_DELAY_MS);
   return room;
+}
+
+// The moves after the stored record, through the session as they were
+// first played: each must be the current player's, with the tile drawn.
+std::string Room::replay(const StoredRoom &stored) {
+  delivery_.muted = true;
+  std::string failed;
+  for (const RoomMoveRecord &move : context_.store.roomMoves(id_)) {
+    if (move.turn <= stored.stateTurn) {
+      continue;
+    }
+    json placed = json::parse(move.move, nullptr, false);
+    if (placed.is_discarded() || !placed.is_object() || !session_->currentTile || session_->gameOver()) {
+      failed = "turn " + std::to_string(move.turn) + " cannot be played again";
+      break;
+    }
+    const int playerId = session_->currentPlayerID;
+    json request = json::object();
+    if (!placed.empty()) {
+      protocol::PlaceUpdate update;
+      try {
+        update = placed.get<protocol::PlaceUpdate>();
+      } catch (const std::exception &) {
+        update.playerID = 0;
+      }
+      if (update.playerID != playerId || update.id != session_->currentTile->id) {
+        failed = "turn " + std::to_string(move.turn) + " is not the record's next";
+        break;
+      }
+      request = protocol::PlaceTileRequest{update.indexes.x, update.indexes.y, update.rotation, update.regionOnTile,
+                                           update.quadrantOnTile};
+    }
+    delivery_.forgetCall();
+    session_->handleCommand(playerId, cmd::PLACE_TILE_REQUEST, request);
+    if (!delivery_.announced && !delivery_.gameOver) {
+      failed = "turn " + std::to_string(move.turn) + " was refused when played again";
+      break;
+    }
+  }
+  delivery_.muted = false;
+  delivery_.forgetCall();
+  return failed;
 }
 
 RoomSeat *Room::seat(int id) {
@@ -252,24 +300,29 @@ std::vector<RoomSeatRecord> Room::seatRecords() const {
 }
 
 template <class Call> void Room::run(const char *playedBy, Call call) {
+  const tessaland::Tile *bagFront = session_->tilesBag.empty() ? nullptr : session_->tilesBag.front().get();
   delivery_.forgetCall();
   call();
   bool ended = delivery_.gameOver;
   std::optional<json> announced = delivery_.announced;
   delivery_.playingFor.reset();
   if (ended || announced) {
-    store(playedBy, ended, std::move(announced));
+    store(playedBy, ended, std::move(announced), session_->currentTile.get() != bagFront);
   } else {
     send();
   }
 }
 
-void Room::store(const char *playedBy, bool ended, std::optional<json> announced) {
+void Room::store(const char *playedBy, bool ended, std::optional<json> announced, bool drewAtRandom) {
   ++turns_;
   TurnRecord turn;
   turn.roomId = id_;
   turn.turn = turns_;
-  turn.state = gameRecord().dump();
+  // A tile drawn other than from the bag's front (the front fitted nowhere)
+  // was drawn at random: the moves alone would not draw it again.
+  if (ended || turns_ % FULL_RECORD_TURNS == 0 || drewAtRandom) {
+    turn.state = gameRecord().dump();
+  }
   turn.seats = seatRecords();
   turn.finished = ended;
   RoomMoveRecord &move = turn.move;

@@ -86,7 +86,10 @@ private:
   template <class Call> void run(const char *playedBy, Call call);
   // Hands the finished turn to the writer; what the call said goes out, and
   // the next turn begins, once the turn is committed.
-  void store(const char *playedBy, bool ended, std::optional<nlohmann::json> announced);
+  void store(const char *playedBy, bool ended, std::optional<nlohmann::json> announced, bool drewAtRandom);
+  // Plays the stored moves after the stored record again; why it could
+  // not, or empty.
+  std::string replay(const StoredRoom &stored);
   void committed(const std::string &failure, bool ended, const std::optional<nlohmann::json> &announced);
   nlohmann::json gameRecord() const;
   std::vector<RoomSeatRecord> seatRecords() const;

@@ -361,16 +361,23 @@ void SqliteStore::saveTurns(const std::vector<TurnRecord> &turns) {
 
 void SqliteStore::writeTurn(const TurnRecord &turn) {
   const RoomMoveRecord &move = turn.move;
-  Prepared update = prepare("UPDATE rooms SET state = ?, turn = ?, status = ?, ended_at = ? WHERE id = ?");
-  update->bind(1, turn.state);
-  update->bind(2, turn.turn);
-  update->bind(3, turn.finished ? "finished" : "running");
+  Prepared update = prepare(turn.state.empty()
+                                ? "UPDATE rooms SET turn = ?, status = ?, ended_at = ? WHERE id = ?"
+                                : "UPDATE rooms SET turn = ?, status = ?, ended_at = ?, state = ?, state_turn = ? "
+                                  "WHERE id = ?");
+  int column = 0;
+  update->bind(++column, turn.turn);
+  update->bind(++column, turn.finished ? "finished" : "running");
   if (turn.finished) {
-    update->bind(4, move.atMs);
+    update->bind(++column, move.atMs);
   } else {
-    update->bind(4);
+    update->bind(++column);
   }
-  update->bind(5, turn.roomId);
+  if (!turn.state.empty()) {
+    update->bind(++column, turn.state);
+    update->bind(++column, turn.turn);
+  }
+  update->bind(++column, turn.roomId);
   update->exec();
   for (const RoomSeatRecord &seat : turn.seats) {
     Prepared left = prepare("UPDATE room_seats SET left_game = ? WHERE room_id = ? AND seat = ?");
@@ -418,7 +425,7 @@ std::vector<RoomSeatRecord> SqliteStore::seatsOf(int64_t roomId) {
 
 namespace {
 
-const char *const ROOM_COLUMNS = "SELECT id, status, settings, state, turn, created_at FROM rooms ";
+const char *const ROOM_COLUMNS = "SELECT id, status, settings, state, turn, created_at, state_turn FROM rooms ";
 
 StoredRoom roomRow(SQLite::Statement &query) {
   StoredRoom room;
@@ -428,6 +435,7 @@ StoredRoom roomRow(SQLite::Statement &query) {
   room.state = query.getColumn(3).getString();
   room.turn = query.getColumn(4).getInt();
   room.createdAtMs = query.getColumn(5).getInt64();
+  room.stateTurn = query.getColumn(6).getInt();
   return room;
 }
 

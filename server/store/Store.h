@@ -78,7 +78,9 @@ struct RoomMoveRecord {
   int64_t atMs = 0;
 };
 
-// A finished turn as the room hands it to be kept.
+// A finished turn as the room hands it to be kept. An empty state leaves
+// the stored game record as it was: the moves since it are played again on
+// resume.
 struct TurnRecord {
   int64_t roomId = 0;
   int turn = 0;
@@ -93,11 +95,12 @@ struct TurnRecord {
 struct StoredRoom {
   int64_t id = 0;
   std::string status;
-  // The table's settings and the game record after the last finished turn,
-  // both JSON.
+  // The table's settings and a game record, both JSON; the record is of the
+  // game after turn stateTurn, and the moves after it lead to turn `turn`.
   std::string settings;
   std::string state;
   int turn = 0;
+  int stateTurn = 0;
   int64_t createdAtMs = 0;
   std::vector<RoomSeatRecord> seats;
 };

@@ -351,6 +351,58 @@ TEST(RoomGame, AKillDuringABurstOfTurnsFromManyRoomsLosesNoTurnThatWasAnnounced)
   EXPECT_GE(stored, played.load());
 }
 
+TEST(RoomGame, ARoomResumesFromItsLastRecordAndTheMovesPlayedSince) {
+  Server server(fastClocks());
+  SeatedTable table = seatTable(server, {"anna", "bert"}, 0);
+  playOn(table.all(), 5000, [&] { return table.apps[0].turnsPlayed + table.apps[1].turnsPlayed >= 13; });
+  server.kill();
+  for (auto &client : table.clients) {
+    while (client->pump(50)) {
+    }
+  }
+  int turn = 0;
+  {
+    tessaland::server::SqliteStore store(server.data() / "tessaland.db");
+    auto room = store.room(table.room);
+    ASSERT_TRUE(room);
+    turn = room->turn;
+    // The record is older than the last turn: the resume must play moves.
+    ASSERT_GT(room->turn, room->stateTurn);
+    ASSERT_GT(room->stateTurn, 0);
+  }
+  auto seenScores = table.clients[0]->commands("update_scores");
+  ASSERT_FALSE(seenScores.empty());
+  size_t seen = table.apps[0].board.size();
+
+  server.start();
+  ASSERT_GT(server.port(), 0) << server.log();
+  std::vector<std::unique_ptr<Client>> back;
+  for (size_t i = 0; i < 2; ++i) {
+    back.push_back(std::make_unique<Client>(server.port()));
+    back[i]->send("reconnect player", json{{"session", table.accounts[i].session}});
+    ASSERT_TRUE(back[i]->waitMessage("game starting")) << server.log();
+    back[i]->send("ready", json{{"to_room_id", table.room}});
+  }
+  auto restored = back[0]->waitCommand("restore_game");
+  ASSERT_TRUE(restored) << server.log();
+  // Every stored turn is on the board again, and the points with it.
+  EXPECT_EQ((*restored)["board"].size(), size_t(turn) + 1);
+  auto scores = back[0]->waitCommand("update_scores");
+  ASSERT_TRUE(scores);
+  if ((*restored)["board"].size() == seen) {
+    EXPECT_EQ((*scores)["scores"], seenScores.back()["scores"]) << scores->dump();
+  }
+  App apps[2];
+  for (size_t i = 0; i < 2; ++i) {
+    apps[i].client = back[i].get();
+    apps[i].id = table.accounts[i].id;
+    apps[i].room = table.room;
+  }
+  apps[0].board.restore((*restored)["board"]);
+  apps[1].board.restore((*restored)["board"]);
+  ASSERT_TRUE(playOn({&apps[0], &apps[1]}, 20000)) << server.log();
+}
+
 TEST(RoomGame, ARobotMoveIsTakenOnlyFromTheAppAskedAndTheServerPlaysWhenItKeepsSilent) {
   Server server(fastClocks(60));
   SeatedTable table = seatTable(server, {"anna", "bert"}, 1);
