@@ -49,11 +49,11 @@ std::optional<int64_t> roomIdIn(const json &message, const char *key) {
 
 } // namespace
 
-Lobby::Lobby(Peers &peers, tessaland::Scheduler &scheduler, Store &store, const SessionTokens &sessions,
-             const Clock &wallClock, Log &log, const RoomTiming &timing)
-    : peers_(peers), scheduler_(scheduler), store_(store), sessions_(sessions), wallClock_(wallClock), log_(log),
+Lobby::Lobby(Peers &peers, tessaland::Scheduler &scheduler, Store &store, TurnWriter &turns,
+             const SessionTokens &sessions, const Clock &wallClock, Log &log, const RoomTiming &timing)
+    : peers_(peers), scheduler_(scheduler), store_(store), turns_(turns), sessions_(sessions), wallClock_(wallClock), log_(log),
       timing_(timing) {
-  roomContext_ = std::make_unique<RoomContext>(RoomContext{peers_, scheduler_, store_, log_, wallClock_, timing_, *this});
+  roomContext_ = std::make_unique<RoomContext>(RoomContext{peers_, scheduler_, store_, turns_, log_, wallClock_, timing_, *this});
 }
 
 Lobby::~Lobby() { tables_.clear(); }

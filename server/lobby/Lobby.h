@@ -38,7 +38,7 @@ namespace tessaland::server {
 // Anything else, and everything before a login, is ignored.
 class Lobby final : public MessageHandler, public RoomOwner {
 public:
-  Lobby(Peers &peers, tessaland::Scheduler &scheduler, Store &store, const SessionTokens &sessions,
+  Lobby(Peers &peers, tessaland::Scheduler &scheduler, Store &store, TurnWriter &turns, const SessionTokens &sessions,
         const Clock &wallClock, Log &log, const RoomTiming &timing);
   ~Lobby() override;
 
@@ -98,6 +98,7 @@ private:
   Peers &peers_;
   tessaland::Scheduler &scheduler_;
   Store &store_;
+  TurnWriter &turns_;
   const SessionTokens &sessions_;
   const Clock &wallClock_;
   Log &log_;

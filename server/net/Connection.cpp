@@ -5,6 +5,7 @@
 #include "core/protocol/LobbyMessages.h"
 #include "server/net/MessageReader.h"
 
+#include <asio/post.hpp>
 #include <asio/write.hpp>
 
 #include <chrono>
@@ -91,7 +92,15 @@ void Connection::send(const std::string &name, const nlohmann::json &message) {
   // Texts from players may hold invalid UTF-8; they go out replaced rather
   // than failing the whole message.
   queue_.push_back(protocol::frame(envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
-  writeMore();
+  // What one pass of the loop sends to this connection (a turn's several
+  // commands) goes out in one write.
+  if (!writing_ && !writePosted_) {
+    writePosted_ = true;
+    asio::post(socket_.get_executor(), [self = shared_from_this()] {
+      self->writePosted_ = false;
+      self->writeMore();
+    });
+  }
 }
 
 void Connection::writeMore() {
@@ -99,8 +108,12 @@ void Connection::writeMore() {
     return;
   }
   writing_ = true;
+  buffers_.clear();
+  for (const std::string &frame : queue_) {
+    buffers_.push_back(asio::buffer(frame));
+  }
   auto self = shared_from_this();
-  asio::async_write(socket_, asio::buffer(queue_.front()), [self](const std::error_code &error, std::size_t) {
+  asio::async_write(socket_, buffers_, [self](const std::error_code &error, std::size_t) {
     self->writing_ = false;
     if (error) {
       if (error != asio::error::operation_aborted) {
@@ -108,7 +121,8 @@ void Connection::writeMore() {
       }
       return;
     }
-    self->queue_.pop_front();
+    self->queue_.erase(self->queue_.begin(), self->queue_.begin() + std::ptrdiff_t(self->buffers_.size()));
+    self->buffers_.clear();
     if (self->queue_.empty() && self->closing_) {
       self->shut();
       return;

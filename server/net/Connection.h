@@ -4,6 +4,7 @@
 #include "server/net/NetSettings.h"
 #include "server/net/Peers.h"
 
+#include <asio/buffer.hpp>
 #include <asio/ip/tcp.hpp>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tessaland::server {
 
@@ -80,7 +82,10 @@ private:
   std::array<char, 4096> buffer_{};
   std::string carried_;
   std::deque<std::string> queue_;
+  // The frames of the write under way: the front of the queue.
+  std::vector<asio::const_buffer> buffers_;
   bool writing_ = false;
+  bool writePosted_ = false;
   bool closing_ = false;
   bool ownerClosed_ = false;
   bool failed_ = false;

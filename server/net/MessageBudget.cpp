@@ -16,6 +16,11 @@ MessageBudget::Verdict MessageBudget::spend(int64_t nowMs) {
 }
 
 void MessageBudget::change(int limit, int64_t windowMs) {
+  // What was spent under a higher limit does not count against a lower one:
+  // a player who leaves a busy table is heard in the lobby at once.
+  if (limit < limit_) {
+    windowStartMs_ = -1;
+  }
   limit_ = limit;
   windowMs_ = windowMs;
 }

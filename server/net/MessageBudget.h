@@ -14,7 +14,8 @@ public:
   MessageBudget(int limit, int64_t windowMs) : limit_(limit), windowMs_(windowMs) {}
 
   Verdict spend(int64_t nowMs);
-  // A new limit from the next message on; the window goes on.
+  // A new limit from the next message on; the window goes on, but a lower
+  // limit starts a fresh one.
   void change(int limit, int64_t windowMs);
 
 private:

@@ -6,7 +6,8 @@ namespace tessaland::server {
 
 GameServer::GameServer(const ServerOptions &options, ServiceContext &context)
     : options_(options), context_(context), scheduler_(io_), listener_(io_, options.net, context.log),
-      lobby_(listener_, scheduler_, *context.store, *context.sessions, context.clock, context.log,
+      turns_(*context.store, [this](std::function<void()> done) { asio::post(io_, std::move(done)); }),
+      lobby_(listener_, scheduler_, *context.store, turns_, *context.sessions, context.clock, context.log,
              options.roomTiming),
       admin_(io_, [this](const std::string &text) { return lobby_.broadcast(text); }) {
   listener_.setHandler(lobby_);

@@ -6,6 +6,7 @@
 #include "server/net/GameListener.h"
 #include "server/process/ServerOptions.h"
 #include "server/process/ServiceContext.h"
+#include "server/store/TurnWriter.h"
 
 #include <asio/io_context.hpp>
 
@@ -32,6 +33,8 @@ private:
   asio::io_context io_;
   AsioScheduler scheduler_;
   GameListener listener_;
+  // Before the lobby: its rooms' last turns are committed once they are gone.
+  TurnWriter turns_;
   Lobby lobby_;
   AdminSocket admin_;
   std::thread thread_;

@@ -19,6 +19,9 @@ using nlohmann::json;
 namespace {
 
 constexpr std::size_t MAX_CHAT_CHARS = 200;
+// The whole game record is stored every this many turns (and at the end);
+// the turns between keep only their moves, played again on resume.
+constexpr int FULL_RECORD_TURNS = 10;
 
 std::uint64_t freshSeed() {
   std::random_device device;
@@ -111,6 +114,9 @@ std::unique_ptr<Room> Room::resume(RoomContext &context, const StoredRoom &store
   });
   room->delivery_.muted = false;
   room->delivery_.forgetCall();
+  if (failed.empty() && stored.stateTurn < stored.turn) {
+    failed = room->replay(stored);
+  }
   if (!failed.empty()) {
     why = failed;
     return nullptr;
@@ -130,6 +136,48 @@ std::unique_ptr<Room> Room::resume(RoomContext &context, const StoredRoom &store
   room->turns_ = stored.turn;
   room->beginTurn(tessaland::GameSession::RESUME_TURN_DELAY_MS);
   return room;
+}
+
+// The moves after the stored record, through the session as they were
+// first played: each must be the current player's, with the tile drawn.
+std::string Room::replay(const StoredRoom &stored) {
+  delivery_.muted = true;
+  std::string failed;
+  for (const RoomMoveRecord &move : context_.store.roomMoves(id_)) {
+    if (move.turn <= stored.stateTurn) {
+      continue;
+    }
+    json placed = json::parse(move.move, nullptr, false);
+    if (placed.is_discarded() || !placed.is_object() || !session_->currentTile || session_->gameOver()) {
+      failed = "turn " + std::to_string(move.turn) + " cannot be played again";
+      break;
+    }
+    const int playerId = session_->currentPlayerID;
+    json request = json::object();
+    if (!placed.empty()) {
+      protocol::PlaceUpdate update;
+      try {
+        update = placed.get<protocol::PlaceUpdate>();
+      } catch (const std::exception &) {
+        update.playerID = 0;
+      }
+      if (update.playerID != playerId || update.id != session_->currentTile->id) {
+        failed = "turn " + std::to_string(move.turn) + " is not the record's next";
+        break;
+      }
+      request = protocol::PlaceTileRequest{update.indexes.x, update.indexes.y, update.rotation, update.regionOnTile,
+                                           update.quadrantOnTile};
+    }
+    delivery_.forgetCall();
+    session_->handleCommand(playerId, cmd::PLACE_TILE_REQUEST, request);
+    if (!delivery_.announced && !delivery_.gameOver) {
+      failed = "turn " + std::to_string(move.turn) + " was refused when played again";
+      break;
+    }
+  }
+  delivery_.muted = false;
+  delivery_.forgetCall();
+  return failed;
 }
 
 RoomSeat *Room::seat(int id) {
@@ -170,7 +218,11 @@ const RoomSeat *Room::helper() const {
   return nullptr;
 }
 
-void Room::send() { delivery_.flush(context_.peers); }
+void Room::send() {
+  if (!committing_) {
+    delivery_.flush(context_.peers);
+  }
+}
 
 void Room::announce() {
   waitingForReady_ = true;
@@ -238,14 +290,52 @@ std::vector<RoomSeatRecord> Room::seatRecords() const {
 }
 
 template <class Call> void Room::run(const char *playedBy, Call call) {
+  const tessaland::Tile *bagFront = session_->tilesBag.empty() ? nullptr : session_->tilesBag.front().get();
   delivery_.forgetCall();
   call();
   bool ended = delivery_.gameOver;
   std::optional<json> announced = delivery_.announced;
-  if (ended || announced) {
-    stored(playedBy);
-  }
   delivery_.playingFor.reset();
+  if (ended || announced) {
+    store(playedBy, ended, std::move(announced), session_->currentTile.get() != bagFront);
+  } else {
+    send();
+  }
+}
+
+void Room::store(const char *playedBy, bool ended, std::optional<json> announced, bool drewAtRandom) {
+  ++turns_;
+  TurnRecord turn;
+  turn.roomId = id_;
+  turn.turn = turns_;
+  // A tile drawn other than from the bag's front (the front fitted nowhere)
+  // was drawn at random: the moves alone would not draw it again.
+  if (ended || turns_ % FULL_RECORD_TURNS == 0 || drewAtRandom) {
+    turn.state = gameRecord().dump();
+  }
+  turn.seats = seatRecords();
+  turn.finished = ended;
+  RoomMoveRecord &move = turn.move;
+  move.turn = turns_;
+  move.playerId = delivery_.placed ? delivery_.placed->value(fld::PLAYER_ID, 0) : 0;
+  move.move = delivery_.placed ? delivery_.placed->dump() : "{}";
+  move.playedBy = playedBy;
+  move.atMs = context_.wallClock.nowMs();
+  committing_ = true;
+  cancelTimer();
+  std::weak_ptr<char> alive = alive_;
+  context_.turns.write(std::move(turn), [this, alive, ended, announced = std::move(announced)](const std::string &failure) {
+    if (!alive.expired()) {
+      committed(failure, ended, announced);
+    }
+  });
+}
+
+void Room::committed(const std::string &failure, bool ended, const std::optional<json> &announced) {
+  committing_ = false;
+  if (!failure.empty()) {
+    context_.log.event("error", {{"what", "store turn"}, {"room", std::to_string(id_)}, {"why", failure}});
+  }
   send();
   if (ended) {
     cancelTimer();
@@ -253,21 +343,6 @@ template <class Call> void Room::run(const char *playedBy, Call call) {
     context_.owner.roomEnded(id_);
   } else if (announced) {
     beginTurn(announced->value(fld::TIMEOUT, 0));
-  }
-}
-
-void Room::stored(const char *playedBy) {
-  ++turns_;
-  RoomMoveRecord move;
-  move.turn = turns_;
-  move.playerId = delivery_.placed ? delivery_.placed->value(fld::PLAYER_ID, 0) : 0;
-  move.move = delivery_.placed ? delivery_.placed->dump() : "{}";
-  move.playedBy = playedBy;
-  move.atMs = context_.wallClock.nowMs();
-  try {
-    context_.store.saveTurn(id_, turns_, gameRecord().dump(), seatRecords(), move, delivery_.gameOver);
-  } catch (const std::exception &error) {
-    context_.log.event("error", {{"what", "store turn"}, {"room", std::to_string(id_)}, {"why", error.what()}});
   }
 }
 
@@ -299,6 +374,9 @@ void Room::beginTurn(int64_t timeoutMs) {
 
 // Who plays the current turn, and when the room steps in.
 void Room::planTurn() {
+  if (committing_) {
+    return;
+  }
   if (session_->gameOver() || !session_->currentTile) {
     cancelTimer();
     return;
@@ -360,7 +438,7 @@ void Room::askRobotHelper() {
 }
 
 void Room::serverPlays() {
-  if (session_->gameOver() || !session_->currentTile) {
+  if (committing_ || session_->gameOver() || !session_->currentTile) {
     return;
   }
   const int playerId = session_->currentPlayerID;
@@ -530,6 +608,11 @@ void Room::leave(int personId) {
 void Room::game(int personId, ConnectionId connection, const std::string &name, const json &message) {
   RoomSeat *s = seat(personId);
   if (!s || s->robot || s->left || s->connection != connection || waitingForReady_) {
+    return;
+  }
+  if (committing_ && (name == cmd::PLACE_TILE_REQUEST || name == cmd::PLACE_TILE_REQUEST_AI)) {
+    // The next turn has not been announced yet.
+    context_.log.event("refusal", {{"what", "move before its turn"}, {"room", std::to_string(id_)}});
     return;
   }
   if (name == cmd::PLACE_TILE_REQUEST) {

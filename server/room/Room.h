@@ -9,6 +9,7 @@
 #include "server/room/RoomSeat.h"
 #include "server/room/RoomSettings.h"
 #include "server/store/Store.h"
+#include "server/store/TurnWriter.h"
 
 #include <memory>
 #include <optional>
@@ -32,6 +33,7 @@ struct RoomContext {
   Peers &peers;
   tessaland::Scheduler &scheduler;
   Store &store;
+  TurnWriter &turns;
   Log &log;
   const Clock &wallClock;
   const RoomTiming &timing;
@@ -82,7 +84,13 @@ private:
   // Runs a session call, stores the turn it finished (if any), sends what it
   // said and starts the next turn's clock.
   template <class Call> void run(const char *playedBy, Call call);
-  void stored(const char *playedBy);
+  // Hands the finished turn to the writer; what the call said goes out, and
+  // the next turn begins, once the turn is committed.
+  void store(const char *playedBy, bool ended, std::optional<nlohmann::json> announced, bool drewAtRandom);
+  // Plays the stored moves after the stored record again; why it could
+  // not, or empty.
+  std::string replay(const StoredRoom &stored);
+  void committed(const std::string &failure, bool ended, const std::optional<nlohmann::json> &announced);
   nlohmann::json gameRecord() const;
   std::vector<RoomSeatRecord> seatRecords() const;
   void beginTurn(int64_t timeoutMs);
@@ -106,6 +114,9 @@ private:
   std::unique_ptr<tessaland::Random> random_;
   std::unique_ptr<tessaland::GameSession> session_;
   bool waitingForReady_ = false;
+  // A finished turn is being committed: nothing is sent and no turn is
+  // played until it is.
+  bool committing_ = false;
   std::optional<tessaland::TimerId> timer_;
   // Finished turns so far; the moves are numbered by it.
   int turns_ = 0;

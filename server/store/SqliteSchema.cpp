@@ -91,6 +91,12 @@ CREATE TABLE room_moves (
   PRIMARY KEY (room_id, turn)
 );
 )sql",
+    // The game record is written now and then, not every turn: the turn it
+    // was written after, so that the moves since are played again on resume.
+    R"sql(
+ALTER TABLE rooms ADD COLUMN state_turn INTEGER NOT NULL DEFAULT 0;
+UPDATE rooms SET state_turn = turn;
+)sql",
 };
 
 constexpr int STEP_COUNT = int(sizeof STEPS / sizeof STEPS[0]);

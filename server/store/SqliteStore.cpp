@@ -347,36 +347,54 @@ void SqliteStore::startRoom(int64_t id, const std::vector<RoomSeatRecord> &seats
 
 void SqliteStore::saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
                            const RoomMoveRecord &move, bool finished) {
+  saveTurns({TurnRecord{id, turn, state, seats, move, finished}});
+}
+
+void SqliteStore::saveTurns(const std::vector<TurnRecord> &turns) {
   std::lock_guard lock(mutex_);
   SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
-  Prepared update = prepare("UPDATE rooms SET state = ?, turn = ?, status = ?, ended_at = ? WHERE id = ?");
-  update->bind(1, state);
-  update->bind(2, turn);
-  update->bind(3, finished ? "finished" : "running");
-  if (finished) {
-    update->bind(4, move.atMs);
-  } else {
-    update->bind(4);
+  for (const TurnRecord &turn : turns) {
+    writeTurn(turn);
   }
-  update->bind(5, id);
+  transaction.commit();
+}
+
+void SqliteStore::writeTurn(const TurnRecord &turn) {
+  const RoomMoveRecord &move = turn.move;
+  Prepared update = prepare(turn.state.empty()
+                                ? "UPDATE rooms SET turn = ?, status = ?, ended_at = ? WHERE id = ?"
+                                : "UPDATE rooms SET turn = ?, status = ?, ended_at = ?, state = ?, state_turn = ? "
+                                  "WHERE id = ?");
+  int column = 0;
+  update->bind(++column, turn.turn);
+  update->bind(++column, turn.finished ? "finished" : "running");
+  if (turn.finished) {
+    update->bind(++column, move.atMs);
+  } else {
+    update->bind(++column);
+  }
+  if (!turn.state.empty()) {
+    update->bind(++column, turn.state);
+    update->bind(++column, turn.turn);
+  }
+  update->bind(++column, turn.roomId);
   update->exec();
-  for (const RoomSeatRecord &seat : seats) {
+  for (const RoomSeatRecord &seat : turn.seats) {
     Prepared left = prepare("UPDATE room_seats SET left_game = ? WHERE room_id = ? AND seat = ?");
     left->bind(1, seat.left ? 1 : 0);
-    left->bind(2, id);
+    left->bind(2, turn.roomId);
     left->bind(3, seat.seat);
     left->exec();
   }
   Prepared insert =
       prepare("INSERT INTO room_moves (room_id, turn, player_id, move, played_by, at) VALUES (?, ?, ?, ?, ?, ?)");
-  insert->bind(1, id);
+  insert->bind(1, turn.roomId);
   insert->bind(2, move.turn);
   insert->bind(3, move.playerId);
   insert->bind(4, move.move);
   insert->bind(5, move.playedBy);
   insert->bind(6, move.atMs);
   insert->exec();
-  transaction.commit();
 }
 
 void SqliteStore::markSeatLeft(int64_t id, int seat) {
@@ -407,7 +425,7 @@ std::vector<RoomSeatRecord> SqliteStore::seatsOf(int64_t roomId) {
 
 namespace {
 
-const char *const ROOM_COLUMNS = "SELECT id, status, settings, state, turn, created_at FROM rooms ";
+const char *const ROOM_COLUMNS = "SELECT id, status, settings, state, turn, created_at, state_turn FROM rooms ";
 
 StoredRoom roomRow(SQLite::Statement &query) {
   StoredRoom room;
@@ -417,6 +435,7 @@ StoredRoom roomRow(SQLite::Statement &query) {
   room.state = query.getColumn(3).getString();
   room.turn = query.getColumn(4).getInt();
   room.createdAtMs = query.getColumn(5).getInt64();
+  room.stateTurn = query.getColumn(6).getInt();
   return room;
 }
 

@@ -54,6 +54,7 @@ public:
                  int64_t atMs) override;
   void saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
                 const RoomMoveRecord &move, bool finished) override;
+  void saveTurns(const std::vector<TurnRecord> &turns) override;
   void markSeatLeft(int64_t id, int seat) override;
   std::vector<StoredRoom> runningRooms() override;
   std::optional<StoredRoom> room(int64_t id) override;
@@ -83,6 +84,8 @@ private:
   Prepared prepare(const std::string &sql);
   std::optional<AccountRecord> accountWhere(const char *sql, const std::string *text, int64_t number);
   std::vector<RoomSeatRecord> seatsOf(int64_t roomId);
+  // Called with the mutex held, inside a transaction.
+  void writeTurn(const TurnRecord &turn);
   ResetOutcome resetState(const std::string &digest, int64_t nowMs, int64_t *accountId);
 
   std::mutex mutex_;

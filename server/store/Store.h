@@ -78,16 +78,29 @@ struct RoomMoveRecord {
   int64_t atMs = 0;
 };
 
+// A finished turn as the room hands it to be kept. An empty state leaves
+// the stored game record as it was: the moves since it are played again on
+// resume.
+struct TurnRecord {
+  int64_t roomId = 0;
+  int turn = 0;
+  std::string state;
+  std::vector<RoomSeatRecord> seats;
+  RoomMoveRecord move;
+  bool finished = false;
+};
+
 // A room's status: "waiting" (a table filling up), "running", "finished",
 // or "abandoned" (closed before its game began).
 struct StoredRoom {
   int64_t id = 0;
   std::string status;
-  // The table's settings and the game record after the last finished turn,
-  // both JSON.
+  // The table's settings and a game record, both JSON; the record is of the
+  // game after turn stateTurn, and the moves after it lead to turn `turn`.
   std::string settings;
   std::string state;
   int turn = 0;
+  int stateTurn = 0;
   int64_t createdAtMs = 0;
   std::vector<RoomSeatRecord> seats;
 };
@@ -143,6 +156,9 @@ public:
   // the move; finished when it was the game's last.
   virtual void saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
                         const RoomMoveRecord &move, bool finished) = 0;
+  // Finished turns of any rooms, in order, in one transaction: one commit
+  // (and one sync to disk) for the lot.
+  virtual void saveTurns(const std::vector<TurnRecord> &turns) = 0;
   // A person left the game for good (they stay seated, marked).
   virtual void markSeatLeft(int64_t id, int seat) = 0;
   // Running rooms, oldest first, with their seats.

@@ -64,3 +64,17 @@ TEST(MessageBudget, DropsPastTheLimitClosesOnAFloodAndRenewsWithTheWindow) {
   }
   EXPECT_EQ(renewed.spend(1002), V::Drop);
 }
+
+TEST(MessageBudget, ALowerLimitStartsAFreshWindowSoATablesMessagesDoNotSilenceTheLobby) {
+  using V = MessageBudget::Verdict;
+  // A fast game: 60 messages at the table, then back in the lobby.
+  MessageBudget budget(100, 20000);
+  for (int i = 0; i < 60; ++i) {
+    ASSERT_EQ(budget.spend(i), V::Take);
+  }
+  budget.change(30, 30000);
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_EQ(budget.spend(100 + i), V::Take) << i;
+  }
+  EXPECT_EQ(budget.spend(200), V::Drop);
+}

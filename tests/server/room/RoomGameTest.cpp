@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace harness;
 
 namespace {
@@ -291,6 +294,113 @@ TEST(RoomGame, AfterAKillTheRestartedServerResumesFromTheLastFinishedTurn) {
   for (size_t i = 0; i < moves.size(); ++i) {
     EXPECT_EQ(moves[i].turn, int(i) + 1);
   }
+}
+
+TEST(RoomGame, AKillDuringABurstOfTurnsFromManyRoomsLosesNoTurnThatWasAnnounced) {
+  Server server(fastClocks());
+  std::vector<SeatedTable> tables;
+  std::vector<App *> apps;
+  for (int t = 0; t < 8; ++t) {
+    tables.push_back(seatTable(server, {"anna" + std::to_string(t), "bert" + std::to_string(t)}, 0));
+  }
+  for (SeatedTable &table : tables) {
+    for (App *app : table.all()) {
+      apps.push_back(app);
+    }
+  }
+  // Every table moves as fast as its apps answer: the turns of many rooms
+  // finish together, and the kill falls among them while the apps play on.
+  std::atomic<int> played{0};
+  std::thread killer([&] {
+    while (played < 100) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server.kill();
+  });
+  playOn(apps, 10000, [&] {
+    int sum = 0;
+    for (App *app : apps) {
+      sum += app->turnsPlayed;
+    }
+    played = sum;
+    return std::all_of(apps.begin(), apps.end(), [](App *app) { return !app->client->pump(0); });
+  });
+  killer.join();
+  for (App *app : apps) {
+    while (app->client->pump(50)) {
+    }
+  }
+  tessaland::server::SqliteStore store(server.data() / "tessaland.db");
+  int stored = 0;
+  for (SeatedTable &table : tables) {
+    auto room = store.room(table.room);
+    ASSERT_TRUE(room);
+    auto moves = store.roomMoves(table.room);
+    EXPECT_EQ(int(moves.size()), room->turn);
+    for (auto &client : table.clients) {
+      // The first turn is announced with the game's start; each later one
+      // only after the turn before it was committed, and so is each tile
+      // shown placed.
+      size_t announced = client->commands("current_player_turn").size();
+      EXPECT_LE(int(announced), room->turn + 1) << "room " << table.room;
+      EXPECT_LE(int(client->commands("place_update").size()), room->turn) << "room " << table.room;
+    }
+    stored += room->turn;
+  }
+  EXPECT_GE(stored, played.load());
+}
+
+TEST(RoomGame, ARoomResumesFromItsLastRecordAndTheMovesPlayedSince) {
+  Server server(fastClocks());
+  SeatedTable table = seatTable(server, {"anna", "bert"}, 0);
+  playOn(table.all(), 5000, [&] { return table.apps[0].turnsPlayed + table.apps[1].turnsPlayed >= 13; });
+  server.kill();
+  for (auto &client : table.clients) {
+    while (client->pump(50)) {
+    }
+  }
+  int turn = 0;
+  {
+    tessaland::server::SqliteStore store(server.data() / "tessaland.db");
+    auto room = store.room(table.room);
+    ASSERT_TRUE(room);
+    turn = room->turn;
+    // The record is older than the last turn: the resume must play moves.
+    ASSERT_GT(room->turn, room->stateTurn);
+    ASSERT_GT(room->stateTurn, 0);
+  }
+  auto seenScores = table.clients[0]->commands("update_scores");
+  ASSERT_FALSE(seenScores.empty());
+  size_t seen = table.apps[0].board.size();
+
+  server.start();
+  ASSERT_GT(server.port(), 0) << server.log();
+  std::vector<std::unique_ptr<Client>> back;
+  for (size_t i = 0; i < 2; ++i) {
+    back.push_back(std::make_unique<Client>(server.port()));
+    back[i]->send("reconnect player", json{{"session", table.accounts[i].session}});
+    ASSERT_TRUE(back[i]->waitMessage("game starting")) << server.log();
+    back[i]->send("ready", json{{"to_room_id", table.room}});
+  }
+  auto restored = back[0]->waitCommand("restore_game");
+  ASSERT_TRUE(restored) << server.log();
+  // Every stored turn is on the board again, and the points with it.
+  EXPECT_EQ((*restored)["board"].size(), size_t(turn) + 1);
+  auto scores = back[0]->waitCommand("update_scores");
+  ASSERT_TRUE(scores);
+  if ((*restored)["board"].size() == seen) {
+    EXPECT_EQ((*scores)["scores"], seenScores.back()["scores"]) << scores->dump();
+  }
+  App apps[2];
+  for (size_t i = 0; i < 2; ++i) {
+    apps[i].client = back[i].get();
+    apps[i].id = table.accounts[i].id;
+    apps[i].room = table.room;
+  }
+  apps[0].board.restore((*restored)["board"]);
+  apps[1].board.restore((*restored)["board"]);
+  ASSERT_TRUE(playOn({&apps[0], &apps[1]}, 20000)) << server.log();
 }
 
 TEST(RoomGame, ARobotMoveIsTakenOnlyFromTheAppAskedAndTheServerPlaysWhenItKeepsSilent) {
