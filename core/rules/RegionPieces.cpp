@@ -1,5 +1,7 @@
 #include "core/rules/RegionPieces.h"
 
+#include <vector>
+
 #include "core/model/Region.h"
 
 namespace tessaland {
@@ -12,11 +14,19 @@ TilePieces piecesAround(const Board& board, std::int32_t at) {
     regions[static_cast<std::size_t>(k)] = board.regionOf(at, k);
     farms[static_cast<std::size_t>(k)] = board.farmOf(at, k);
   }
+  // Which tiles carry a piece, gathered first without a branch: whether a
+  // tile has one is as good as random, and most have none.
   const auto& tiles = board.tiles();
+  thread_local std::vector<std::int32_t> carrying;
+  carrying.resize(tiles.size());
+  std::size_t k = 0;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
-    const Meeple* m = tiles[i]->meeple.get();
-    if (m == nullptr) continue;
-    const auto pos = static_cast<std::int32_t>(i);
+    carrying[k] = static_cast<std::int32_t>(i);
+    k += tiles[i]->meeple != nullptr;
+  }
+  for (std::size_t j = 0; j < k; ++j) {
+    const std::int32_t pos = carrying[j];
+    const Meeple* m = tiles[static_cast<std::size_t>(pos)]->meeple.get();
     if (m->regionOnTile >= 0 && m->regionOnTile < Region::CENTER) {
       const std::int32_t r = board.regionOf(pos, m->regionOnTile);
       for (std::size_t s = 0; s < 4; ++s) out.sides[s] = out.sides[s] || (r >= 0 && regions[s] == r);
