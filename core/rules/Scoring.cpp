@@ -93,6 +93,17 @@ const std::vector<Cell>& awardCells(const RegionCalc& calc) {
                                                : calc.getCompletedTilePoints();
 }
 
+// Quadrant q touches sides q and q + 1 (round the tile), and no others.
+constexpr bool touchesSidesQAndNext() {
+  for (int q = 0; q < 4; ++q) {
+    for (int s = 0; s < 4; ++s) {
+      if (Region::isAdjacentTo(s, q) != (s == q || s == (q + 1) % 4)) return false;
+    }
+  }
+  return true;
+}
+static_assert(touchesSidesQAndNext());
+
 // One farm as its trace finds it: the cells in the order first reached, the
 // tractors in the order met, and the value of the finished fields beside it,
 // each once, from the board's kept fields.
@@ -121,9 +132,12 @@ class FarmWalk {
     int v = 0;
     for (const auto& [at, q] : pairs_) {
       const Tile* tile = board_.tileAt(at);
-      for (int s = 0; s < 4; ++s) {
+      // The two sides that touch the quadrant, in side order.
+      const int a = q;
+      const int b = (q + 1) % 4;
+      for (const int s : {std::min(a, b), std::max(a, b)}) {
         const auto& f = tile->featureObjs[static_cast<std::size_t>(s)];
-        if (!f || f->farmPointValue == 0 || !Region::isAdjacentTo(s, q)) continue;
+        if (!f || f->farmPointValue == 0) continue;
         const auto r = static_cast<std::size_t>(board_.regionOf(at, s));
         if (fieldMark_[r] == stamp_) continue;
         fieldMark_[r] = stamp_;
