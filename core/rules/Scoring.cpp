@@ -150,10 +150,14 @@ class FarmWalk {
   static thread_local MeepleList tractors;
 
  private:
+  // Most pairs a step reaches are walked already: that is asked before the
+  // call.
+  bool fresh(std::int32_t at, int q) const {
+    return at >= 0 && mark_[static_cast<std::size_t>(at) * 4 + static_cast<std::size_t>(q)] != stamp_;
+  }
   void step(std::int32_t at, int q) {
-    if (at < 0) return;
+    if (!fresh(at, q)) return;
     const auto pair = static_cast<std::size_t>(at) * 4 + static_cast<std::size_t>(q);
-    if (mark_[pair] == stamp_) return;
     mark_[pair] = stamp_;
     Tile* tile = board_.tileAt(at);
     if (tileMark_[static_cast<std::size_t>(at)] != stamp_) {
@@ -163,11 +167,13 @@ class FarmWalk {
     pairs_.emplace_back(at, q);
     if (tile->meeple && tile->meeple->quadrantOnTile == q) tractors.push_back(tile->meeple);
     for (const FarmCrossing& c : FARM_CROSSINGS[static_cast<std::size_t>(q)]) {
-      if (!tile->farmWalls[static_cast<std::size_t>(c.side)]) step(board_.neighbourIndex(at, c.side), c.into);
+      if (tile->farmWalls[static_cast<std::size_t>(c.side)]) continue;
+      const std::int32_t n = board_.neighbourIndex(at, c.side);
+      if (fresh(n, c.into)) step(n, c.into);
     }
     const int farm = tile->farms[static_cast<std::size_t>(q)];
     for (int p = 0; p < 4; ++p) {
-      if (tile->farms[static_cast<std::size_t>(p)] == farm) step(at, p);
+      if (tile->farms[static_cast<std::size_t>(p)] == farm && fresh(at, p)) step(at, p);
     }
   }
 
