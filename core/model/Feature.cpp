@@ -20,18 +20,23 @@ std::optional<Feature> featureFromText(std::string_view text) {
   return std::nullopt;
 }
 
+namespace {
+
+// Indexed by code: every new tile looks up its five codes here.
+constexpr std::array<std::optional<TileFeature>, FEATURE_CODE_COUNT> FEATURE_INFO = {
+    std::nullopt,
+    TileFeature{Feature::R, false, false, 0, 2},
+    TileFeature{Feature::RE, false, true, 0, 2},
+    TileFeature{Feature::F, true, false, 5, 2},
+    TileFeature{Feature::FC, true, true, 5, 2},
+    TileFeature{Feature::FM, true, false, 5, 4},
+    TileFeature{Feature::C, false, false, 0, 2},
+    TileFeature{Feature::C2, false, false, 0, 4}};
+
+}  // namespace
+
 std::optional<TileFeature> tileFeatureInfo(Feature code) {
-  switch (code) {
-    case Feature::R: return TileFeature{Feature::R, false, false, 0, 2};
-    case Feature::RE: return TileFeature{Feature::RE, false, true, 0, 2};
-    case Feature::F: return TileFeature{Feature::F, true, false, 5, 2};
-    case Feature::FC: return TileFeature{Feature::FC, true, true, 5, 2};
-    case Feature::FM: return TileFeature{Feature::FM, true, false, 5, 4};
-    case Feature::C: return TileFeature{Feature::C, false, false, 0, 2};
-    case Feature::C2: return TileFeature{Feature::C2, false, false, 0, 4};
-    case Feature::N: break;
-  }
-  return std::nullopt;
+  return idx(code) < FEATURE_INFO.size() ? FEATURE_INFO[idx(code)] : std::nullopt;
 }
 
 const std::vector<Feature>& bindingsOf(Feature code) {

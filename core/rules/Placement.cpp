@@ -52,14 +52,15 @@ void getPlaceOptions(const Board& board, const Tile& tile, std::vector<MarkerPoi
   const std::uint32_t turns = turnWord(tile);
   // Each cell goes with the first turn that fits (4 for none); the list is
   // ordered by that turn, then by the cells' order: a counting sort by turn.
-  // No branch depends on the fit, which the processor cannot predict, and the
-  // counts per turn are 16-bit lanes of one word, so that counting is no
-  // chain through memory (a board has far fewer open cells than a lane holds).
+  // No branch depends on the fit, which the processor cannot predict: the
+  // counts and the next slot per turn are 12-bit lanes of one word, so that
+  // counting is no chain through memory, and cells that fit nowhere have a
+  // fifth lane, after the fitting ones, that is cut off at the end.
   thread_local std::vector<MarkerPoint> scratch;
   std::vector<MarkerPoint>& fits = scratch;
   const auto& open = board.openList();
   const std::size_t n = open.size();
-  if (n >= 0xffff) {
+  if (n >= 0xfff) {
     // Lanes too narrow: the same order by a plain stable sort.
     out.clear();
     for (const Board::OpenEntry& e : open) {
@@ -75,18 +76,16 @@ void getPlaceOptions(const Board& board, const Tile& tile, std::vector<MarkerPoi
   for (std::size_t i = 0; i < n; ++i) {
     const unsigned r = firstFit(turns, open[i].demand);
     fits[i] = MarkerPoint{open[i].cell.x, open[i].cell.y, static_cast<int>(r)};
-    counts += static_cast<std::uint64_t>(r < 4) << (16 * (r & 3));
+    counts += std::uint64_t{1} << (12 * r);
   }
-  // Each turn's block starts after those of the turns before it; cells that
-  // fit nowhere go to one spare slot past the end.
-  std::uint64_t next = (counts << 16) + (counts << 32) + (counts << 48);
-  const std::size_t fitting = (counts & 0xffff) + ((counts >> 16) & 0xffff) + ((counts >> 32) & 0xffff) + (counts >> 48);
-  out.resize(n + 1);
+  // Each turn's block starts after those of the turns before it.
+  std::uint64_t next = (counts << 12) + (counts << 24) + (counts << 36) + (counts << 48);
+  const auto fitting = static_cast<std::size_t>((next >> 48) & 0xfff);
+  out.resize(n);
   for (const MarkerPoint& p : fits) {
-    const auto r = static_cast<unsigned>(p.rotation);
-    const auto lane = static_cast<std::size_t>((next >> (16 * (r & 3))) & 0xffff);
-    out[r < 4 ? lane : n] = p;
-    next += static_cast<std::uint64_t>(r < 4) << (16 * (r & 3));
+    const auto shift = 12 * static_cast<unsigned>(p.rotation);
+    out[static_cast<std::size_t>((next >> shift) & 0xfff)] = p;
+    next += std::uint64_t{1} << shift;
   }
   out.resize(fitting);
 }

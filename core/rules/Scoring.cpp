@@ -93,6 +93,17 @@ const std::vector<Cell>& awardCells(const RegionCalc& calc) {
                                                : calc.getCompletedTilePoints();
 }
 
+// Quadrant q touches sides q and q + 1 (round the tile), and no others.
+constexpr bool touchesSidesQAndNext() {
+  for (int q = 0; q < 4; ++q) {
+    for (int s = 0; s < 4; ++s) {
+      if (Region::isAdjacentTo(s, q) != (s == q || s == (q + 1) % 4)) return false;
+    }
+  }
+  return true;
+}
+static_assert(touchesSidesQAndNext());
+
 // One farm as its trace finds it: the cells in the order first reached, the
 // tractors in the order met, and the value of the finished fields beside it,
 // each once, from the board's kept fields.
@@ -121,9 +132,12 @@ class FarmWalk {
     int v = 0;
     for (const auto& [at, q] : pairs_) {
       const Tile* tile = board_.tileAt(at);
-      for (int s = 0; s < 4; ++s) {
+      // The two sides that touch the quadrant, in side order.
+      const int a = q;
+      const int b = (q + 1) % 4;
+      for (const int s : {std::min(a, b), std::max(a, b)}) {
         const auto& f = tile->featureObjs[static_cast<std::size_t>(s)];
-        if (!f || f->farmPointValue == 0 || !Region::isAdjacentTo(s, q)) continue;
+        if (!f || f->farmPointValue == 0) continue;
         const auto r = static_cast<std::size_t>(board_.regionOf(at, s));
         if (fieldMark_[r] == stamp_) continue;
         fieldMark_[r] = stamp_;
@@ -136,10 +150,14 @@ class FarmWalk {
   static thread_local MeepleList tractors;
 
  private:
+  // Most pairs a step reaches are walked already: that is asked before the
+  // call.
+  bool fresh(std::int32_t at, int q) const {
+    return at >= 0 && mark_[static_cast<std::size_t>(at) * 4 + static_cast<std::size_t>(q)] != stamp_;
+  }
   void step(std::int32_t at, int q) {
-    if (at < 0) return;
+    if (!fresh(at, q)) return;
     const auto pair = static_cast<std::size_t>(at) * 4 + static_cast<std::size_t>(q);
-    if (mark_[pair] == stamp_) return;
     mark_[pair] = stamp_;
     Tile* tile = board_.tileAt(at);
     if (tileMark_[static_cast<std::size_t>(at)] != stamp_) {
@@ -149,11 +167,13 @@ class FarmWalk {
     pairs_.emplace_back(at, q);
     if (tile->meeple && tile->meeple->quadrantOnTile == q) tractors.push_back(tile->meeple);
     for (const FarmCrossing& c : FARM_CROSSINGS[static_cast<std::size_t>(q)]) {
-      if (!tile->farmWalls[static_cast<std::size_t>(c.side)]) step(board_.neighbourIndex(at, c.side), c.into);
+      if (tile->farmWalls[static_cast<std::size_t>(c.side)]) continue;
+      const std::int32_t n = board_.neighbourIndex(at, c.side);
+      if (fresh(n, c.into)) step(n, c.into);
     }
     const int farm = tile->farms[static_cast<std::size_t>(q)];
     for (int p = 0; p < 4; ++p) {
-      if (tile->farms[static_cast<std::size_t>(p)] == farm) step(at, p);
+      if (tile->farms[static_cast<std::size_t>(p)] == farm && fresh(at, p)) step(at, p);
     }
   }
 

@@ -162,5 +162,37 @@ TEST(PlacementWalkTest, AgreesWhileRandomBoardsGrowAndShrink) {
   EXPECT_GT(nowhere, 0);
 }
 
+// Very wide boards: options sorted with counts packed per turn run out of
+// room at a few thousand open cells and take another path. Both must give
+// each open cell, in the board's order, with its first fitting turn, ordered
+// by turn. Board::add does not ask whether tiles fit, so a row of random
+// tiles gives many open cells cheaply.
+TEST(PlacementWalkTest, WideBoardsOrderOptionsByTurnThenCell) {
+  for (const int width : {1000, 2100}) {
+    SeededRandom rng(static_cast<std::uint64_t>(width));
+    Board board;
+    for (int x = 0; x < width; ++x) {
+      board.add(makeTile({1 + below(rng, TILE_KINDS), x, 0, below(rng, 4)}, x + 1));
+    }
+    ASSERT_EQ(board.openCells().size(), static_cast<std::size_t>(2 * width + 2));
+    for (int pic = 1; pic <= TILE_KINDS; ++pic) {
+      const auto drawn = drawnTile(pic, below(rng, 4));
+      const std::vector<Cell>& open = board.openCells();
+      std::vector<MarkerPoint> expected;
+      std::vector<bool> listed(open.size(), false);
+      for (int r = 0; r < 4; ++r) {
+        for (std::size_t i = 0; i < open.size(); ++i) {
+          if (listed[i] || !checkCompatibility(board, turnedCodes(drawn->features, r), open[i].x, open[i].y)) {
+            continue;
+          }
+          listed[i] = true;
+          expected.push_back(MarkerPoint{open[i].x, open[i].y, r});
+        }
+      }
+      ASSERT_EQ(getPlaceOptions(board, *drawn), expected) << "width " << width << ", pic " << pic;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tessaland
