@@ -21,6 +21,7 @@
 #include "app/online/LoginLobbyView.h"
 #include "app/platform/ScriptRunner.h"
 #include "app/screens/PreIntroView.h"
+#include "app/shell/ModelLocator.h"
 #include "app/shell/ScreenRegistry.h"
 #include "app/shell/Tessaland.h"
 #include "app/table/GameTableView.h"
@@ -69,6 +70,8 @@ int main(int argc, char* argv[]) {
     tessaland.start(viewClass<PreIntroView>());
     if (crashTest) running.scheduler().setTimeout(0, [] { throw std::runtime_error("crash test"); });
   });
-  if (cl.options.headless) return ScriptRunner(*app, cl.outDir).runFile(cl.script);
-  return app->run();
+  const int status = cl.options.headless ? ScriptRunner(*app, cl.outDir).runFile(cl.script) : app->run();
+  // A game server connection still open runs on the app's clock: it goes before the app does.
+  ModelLocator::getInstance().connection.reset();
+  return status;
 }

@@ -31,10 +31,11 @@ extern char** environ;
 
 namespace tessaland::test {
 
-// tessaland-server on 127.0.0.1 with any free ports, its data in a folder of its own.
+// tessaland-server on 127.0.0.1 with any free ports, its data in a folder of
+// its own; `extra` adds options (the hidden test clocks).
 class AccountsServer {
  public:
-  AccountsServer() {
+  explicit AccountsServer(const std::vector<std::string>& extra = {}) {
     log_ = dir_.path / "server.log";
     std::vector<std::string> args = {TESSALAND_SERVER_BIN,
                                      "--data-dir",
@@ -43,6 +44,7 @@ class AccountsServer {
                                      "127.0.0.1:0",
                                      "--game-listen",
                                      "127.0.0.1:0"};
+    args.insert(args.end(), extra.begin(), extra.end());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -53,12 +55,13 @@ class AccountsServer {
     argv.push_back(nullptr);
     if (posix_spawn(&pid_, TESSALAND_SERVER_BIN, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
-    static const std::regex START(" start web=127\\.0\\.0\\.1:([0-9]+) ");
+    static const std::regex START(" start web=127\\.0\\.0\\.1:([0-9]+) game=127\\.0\\.0\\.1:([0-9]+)");
     for (int i = 0; i < 1000 && pid_ > 0 && port_ == 0; ++i) {
       std::smatch m;
       const std::string text = readFile(log_);
       if (std::regex_search(text, m, START)) {
         port_ = std::stoi(m[1]);
+        gamePort_ = std::stoi(m[2]);
       } else {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
@@ -76,6 +79,7 @@ class AccountsServer {
   AccountsServer& operator=(const AccountsServer&) = delete;
 
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int gamePort() const { return gamePort_; }
   std::filesystem::path dataDir() const { return dir_.path / "data"; }
   std::string log() const { return readFile(log_); }
 
@@ -102,6 +106,7 @@ class AccountsServer {
   std::filesystem::path log_;
   pid_t pid_ = -1;
   int port_ = 0;
+  int gamePort_ = 0;
 };
 
 // The lobby a login opens: it only remembers that it was opened.
