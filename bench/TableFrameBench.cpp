@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/screens/TurnScript.h"
 #include "app/display/PanPinchGesture.h"
 #include "app/display/Rect.h"
 #include "app/platform/App.h"
@@ -423,20 +424,8 @@ BENCHMARK(BM_TableFrameScore)->UseManualTime()->Iterations(SCORE_RUNS)->Unit(ben
 
 // The script of the whole-game test: the first place marker, no piece, until the ranking shows.
 std::vector<ScriptLine> wholeGameScript() {
-  std::vector<nlohmann::json> lines = {
-      {{"until", "english_btn"}, {"max", 3000}}, {{"tapNode", "english_btn"}},
-      {{"until", "no_btn"}, {"max", 1000}},      {{"tapNode", "no_btn"}},
-      {{"tapNode", "solo_btn"}},                 {{"tapNode", "start_btn"}},
-  };
-  for (int turn = 0; turn < 45; ++turn) {
-    lines.push_back({{"until", "marker"}, {"max", 60000}, {"orStop", "GameOverPanel"}});
-    lines.push_back({{"wait", 350}});
-    lines.push_back({{"tapNode", "marker"}});
-    lines.push_back({{"tapNode", "okBtn"}});
-    lines.push_back({{"wait", 350}});
-    lines.push_back({{"tapNode", "okBtn"}});
-  }
-  lines.push_back({{"until", "GameOverPanel"}, {"max", 60000}});
+  std::vector<nlohmann::json> lines = test::soloStartLines();
+  test::appendFirstPlaceTurns(lines, 45);
   std::string text;
   for (const auto& l : lines) text += l.dump() + "\n";
   auto parsed = parseScript(text);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/app/screens/TurnScript.h"
 #include "tests/app/online/OnlineTestSupport.h"
 #include "tests/app/screens/ScriptedRun.h"
 
@@ -98,15 +99,7 @@ class TwoAppsTest : public ::testing::Test {
   // Own turns until the ranking: the first place offered, no piece. More
   // blocks than a 40-tile game gives one seat; the ranking ends the script.
   static void playToTheRanking(std::vector<json>& lines) {
-    for (int turn = 0; turn < 30; ++turn) {
-      lines.push_back({{"until", "marker"}, {"max", 60000}, {"orStop", "GameOverPanel"}});
-      lines.push_back({{"wait", 350}});
-      lines.push_back({{"tapNode", "marker"}});
-      lines.push_back({{"tapNode", "okBtn"}});
-      lines.push_back({{"wait", 350}});
-      lines.push_back({{"tapNode", "okBtn"}});
-    }
-    lines.push_back({{"until", "GameOverPanel"}, {"max", 60000}});
+    appendFirstPlaceTurns(lines, 30);
   }
 
   static std::vector<std::string> text(const std::vector<json>& lines) {

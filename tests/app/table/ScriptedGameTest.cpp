@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/app/screens/TurnScript.h"
 #include "tests/app/screens/ScriptedRun.h"
 
 namespace tessaland::test {
@@ -22,21 +23,9 @@ void collect(const json& node, const std::string& name, std::vector<const json*>
 
 TEST(ScriptedGameTest, FirstMarkerNoPieceSoloGameReachesTheRanking) {
   ScratchDir dir;
-  std::vector<json> lines = {
-      {{"until", "english_btn"}, {"max", 3000}}, {{"tapNode", "english_btn"}},
-      {{"until", "no_btn"}, {"max", 1000}},      {{"tapNode", "no_btn"}},
-      {{"tapNode", "solo_btn"}},                 {{"tapNode", "start_btn"}},
-  };
+  std::vector<json> lines = soloStartLines();
   // More own turns than a two-player game can have; the ranking ends the script.
-  for (int turn = 0; turn < 45; ++turn) {
-    lines.push_back({{"until", "marker"}, {"max", 60000}, {"orStop", "GameOverPanel"}});
-    lines.push_back({{"wait", 350}});
-    lines.push_back({{"tapNode", "marker"}});
-    lines.push_back({{"tapNode", "okBtn"}});
-    lines.push_back({{"wait", 350}});
-    lines.push_back({{"tapNode", "okBtn"}});
-  }
-  lines.push_back({{"until", "GameOverPanel"}, {"max", 60000}});
+  appendFirstPlaceTurns(lines, 45);
   std::vector<std::string> text;
   for (const json& l : lines) text.push_back(l.dump());
   const AppRun run = runScript(dir, "game", dir.path / "data", text, 11);
