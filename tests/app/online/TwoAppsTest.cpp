@@ -57,8 +57,9 @@ std::vector<std::string> ranking(const json& dump) {
 class TwoAppsTest : public ::testing::Test {
  protected:
   // Short robot and start clocks; the turn's own time stays the service's.
-  TwoAppsTest() : server({"--test-robot-think-ms", "200", "--test-robot-answer-ms", "2000", "--test-ready-wait-ms",
-                          "3000", "--test-pace-percent", "50"}) {}
+  // The room waits the usual 10 s for both apps' "ready", so that a slow
+  // start of one cannot begin the game, or miss the chat, without it.
+  TwoAppsTest() : server({"--test-robot-think-ms", "200", "--test-robot-answer-ms", "2000", "--test-pace-percent", "50"}) {}
 
   void SetUp() override {
     resetOnlineState();
@@ -99,7 +100,7 @@ class TwoAppsTest : public ::testing::Test {
   // Own turns until the ranking: the first place offered, no piece. More
   // blocks than a 40-tile game gives one seat; the ranking ends the script.
   static void playToTheRanking(std::vector<json>& lines) {
-    appendFirstPlaceTurns(lines, 30);
+    appendFirstPlaceTurns(lines, 30, true);
   }
 
   static std::vector<std::string> text(const std::vector<json>& lines) {
@@ -123,8 +124,9 @@ TEST_F(TwoAppsTest, TwoAppsAndARobotPlayAFortyTileTableToTheSameRankingAndTheCha
                                          {{"until", "WaitingOpenClass"}, {"max", 10000}},
                                          {{"until", "add_robot_btn"}, {"max", 10000}},
                                          {{"tapNode", "add_robot_btn"}},
-                                         // Once the table opens, a word to the others.
+                                         // Once the game runs (both tables open), a word to the others.
                                          {{"until", "chat_btn"}, {"max", 40000}},
+                                         {{"until", "marker"}, {"max", 40000}},
                                          {{"tapNode", "chat_btn"}},
                                          {{"until", "chat_input"}, {"max", 3000}},
                                          {{"tapNode", "chat_input"}},

@@ -19,15 +19,21 @@ inline std::vector<nlohmann::json> soloStartLines() {
 }
 
 // Up to `turns` own turns, then the ranking. Give more turns than the seat
-// can have: the ranking showing ends the script.
-inline void appendFirstPlaceTurns(std::vector<nlohmann::json>& lines, int turns) {
+// can have: the ranking showing ends the script. `waitForOk` waits for each
+// OK before pressing it, for tables whose clock runs in real time, where a
+// loaded machine may show it later than the fixed pause.
+inline void appendFirstPlaceTurns(std::vector<nlohmann::json>& lines, int turns, bool waitForOk = false) {
+  const auto pressOk = [&lines, waitForOk] {
+    if (waitForOk) lines.push_back({{"until", "okBtn"}, {"max", 10000}});
+    lines.push_back({{"tapNode", "okBtn"}});
+  };
   for (int turn = 0; turn < turns; ++turn) {
     lines.push_back({{"until", "marker"}, {"max", 60000}, {"orStop", "GameOverPanel"}});
     lines.push_back({{"wait", 350}});
     lines.push_back({{"tapNode", "marker"}});
-    lines.push_back({{"tapNode", "okBtn"}});
+    pressOk();
     lines.push_back({{"wait", 350}});
-    lines.push_back({{"tapNode", "okBtn"}});
+    pressOk();
   }
   lines.push_back({{"until", "GameOverPanel"}, {"max", 60000}});
 }
