@@ -62,6 +62,16 @@ void mail(cairo_t* cr, double c, double r) {
   cairo_stroke(cr);
 }
 
+// The current path drawn in `colour`, inside an ink line `outlineWidth` wide.
+void outlinedStroke(cairo_t* cr, const Colour& colour, double width, double outlineWidth) {
+  setColour(cr, pal::INK);
+  cairo_set_line_width(cr, outlineWidth);
+  cairo_stroke_preserve(cr);
+  setColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
 }  // namespace
 
 Canvas paintFieldIcon(int size, FieldIcon icon) {
@@ -97,21 +107,11 @@ Canvas paintCartWheel(int size) {
     cairo_move_to(cr, c, c);
     cairo_line_to(cr, c + std::cos(a) * r * 0.86, c + std::sin(a) * r * 0.86);
   }
-  setColour(cr, pal::INK);
-  cairo_set_line_width(cr, s * 0.075);
-  cairo_stroke_preserve(cr);
-  setColour(cr, pal::WOOD);
-  cairo_set_line_width(cr, s * 0.045);
-  cairo_stroke(cr);
+  outlinedStroke(cr, pal::WOOD, s * 0.045, s * 0.075);
   // The rim: a wooden ring with an iron tyre.
   cairo_new_path(cr);
   cairo_arc(cr, c, c, r * 0.9, 0, 2 * PI);
-  setColour(cr, pal::INK);
-  cairo_set_line_width(cr, s * 0.15);
-  cairo_stroke_preserve(cr);
-  setColour(cr, pal::WOOD_LIGHT);
-  cairo_set_line_width(cr, s * 0.11);
-  cairo_stroke(cr);
+  outlinedStroke(cr, pal::WOOD_LIGHT, s * 0.11, s * 0.15);
   cairo_new_path(cr);
   cairo_arc(cr, c, c, r * 0.99, 0, 2 * PI);
   setColour(cr, pal::SLATE);
