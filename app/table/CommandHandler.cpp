@@ -123,6 +123,7 @@ void CommandHandler::apply(const std::string& name, const nlohmann::json& comman
     updateMeeples(command);
   } else if (name == cmd::RESTORE_GAME) {
     table.restoreBoard(f.list(fld::BOARD));
+    table.resumeScoreKinds();
   } else if (name == cmd::BAG_TILES_RESPONSE) {
     const auto it = command.find(fld::BAG_TILES);
     table.bagTilesResponse(it != command.end() ? *it : nlohmann::json::object());
@@ -159,6 +160,8 @@ void CommandHandler::start(const nlohmann::json& command) {
   GameTableView& table = *view_;
   TableState& state = table.editState();
   state.gameStarted = true;
+  state.scoreKinds.clear();
+  state.scoreKindsWhole = true;
   state.timeToThink = f.integer(fld::TIME_TO_THINK);
   state.places.clear();
   for (const auto& id : f.list(fld::PLACES)) {

@@ -58,61 +58,13 @@ void GameOverComforts::stop() {
   if (ranking_) ranking_->removeFromParent();
   ranking_.reset();
   panel_ = nullptr;
+  outcomes_ = nullptr;
 }
 
 void GameOverComforts::attach(GameOverPanel& panel, const nlohmann::json& outcomes) {
   panel_ = &panel;
+  outcomes_ = outcomes;
   const Texts& texts = Texts::inst();
-  SinglePlayerController* session = table_.localServer();
-
-  // By kind, when the tally holds the whole game (a resumed game's holds
-  // only what was played since).
-  bool whole = session != nullptr && outcomes.is_array() && !outcomes.empty();
-  if (whole) {
-    for (const auto& entry : outcomes) {
-      if (!entry.is_object() || session->scoreKinds.total(protocol::lenient(entry).integer(fld::PLAYER_ID)) != protocol::lenient(entry).integer(fld::SCORE)) {
-        whole = false;
-      }
-    }
-  }
-  if (whole && !panel.lines().empty()) {
-    const Label& last = *panel.lines().back();
-    const RectF below = last.bounds(&panel);
-    auto kinds = std::make_shared<Container>(KINDS_NAME);
-    const double top = below.bottom() + 3 * ROW_GAP;
-    kinds->setPosition(TABLE_X, top);
-    // Smaller with many players, so that the table ends above the buttons.
-    const double rows = static_cast<double>(outcomes.size()) + 1;
-    const double fit = (BUTTON_Y - 2 * ROW_GAP - top) / rows - ROW_GAP;
-    const double k = std::clamp(fit / (CELL_SIZE * LINE_HEIGHT), 0.5, 1.0);
-    const double headerSize = HEADER_SIZE * k;
-    const double cellSize = CELL_SIZE * k;
-    double y = 0;
-    double x = NAME_WIDTH;
-    for (const char* kind : KIND_TEXTS) {
-      auto head = inkLabel("kindHeading", texts.get(kind), headerSize, HAlign::Center, KIND_WIDTH);
-      head->setPosition(x, y);
-      kinds->addChild(head);
-      x += KIND_WIDTH;
-    }
-    y += cellSize * LINE_HEIGHT + ROW_GAP;
-    for (const auto& entry : outcomes) {
-      const int id = protocol::lenient(entry).integer(fld::PLAYER_ID);
-      auto name = inkLabel("kindName", protocol::lenient(entry).text(fld::PLAYER_USERNAME), cellSize, HAlign::Left, NAME_WIDTH);
-      name->setPosition(0, y);
-      kinds->addChild(name);
-      x = NAME_WIDTH;
-      for (int points : session->scoreKinds.of(id)) {
-        auto cell = inkLabel(KIND_CELL, std::to_string(points), cellSize, HAlign::Center, KIND_WIDTH);
-        cell->setPosition(x, y);
-        kinds->addChild(cell);
-        x += KIND_WIDTH;
-      }
-      y += cellSize * LINE_HEIGHT + ROW_GAP;
-    }
-    panel.addChild(kinds);
-  }
-
   auto board = paperButton(BOARD_BUTTON, texts.get(BOARD_TEXT), BUTTON_WIDTH, BUTTON_HEIGHT, BUTTON_TEXT_SIZE);
   board->setPosition(BOARD_X, BUTTON_Y);
   board->onPress = [this] { showBoard(); };
@@ -129,6 +81,54 @@ void GameOverComforts::attach(GameOverPanel& panel, const nlohmann::json& outcom
   if (ranking_) ranking_->removeFromParent();
   ranking_.reset();
   layOut();
+}
+
+void GameOverComforts::showKinds() {
+  if (!panel_ || panel_->findByName(KINDS_NAME) || panel_->lines().empty()) return;
+  const TableState& state = table_.state();
+  // Only a tally of the whole game: a part of it would not add up.
+  if (!state.scoreKindsWhole || !outcomes_.is_array() || outcomes_.empty()) return;
+  for (const auto& entry : outcomes_) {
+    const protocol::FieldReader f = protocol::lenient(entry);
+    if (!entry.is_object() || state.scoreKinds.total(f.integer(fld::PLAYER_ID)) != f.integer(fld::SCORE)) return;
+  }
+  const Texts& texts = Texts::inst();
+  GameOverPanel& panel = *panel_;
+  const Label& last = *panel.lines().back();
+  const RectF below = last.bounds(&panel);
+  auto kinds = std::make_shared<Container>(KINDS_NAME);
+  const double top = below.bottom() + 3 * ROW_GAP;
+  kinds->setPosition(TABLE_X, top);
+  // Smaller with many players, so that the table ends above the buttons.
+  const double rows = static_cast<double>(outcomes_.size()) + 1;
+  const double fit = (BUTTON_Y - 2 * ROW_GAP - top) / rows - ROW_GAP;
+  const double k = std::clamp(fit / (CELL_SIZE * LINE_HEIGHT), 0.5, 1.0);
+  const double headerSize = HEADER_SIZE * k;
+  const double cellSize = CELL_SIZE * k;
+  double y = 0;
+  double x = NAME_WIDTH;
+  for (const char* kind : KIND_TEXTS) {
+    auto head = inkLabel("kindHeading", texts.get(kind), headerSize, HAlign::Center, KIND_WIDTH);
+    head->setPosition(x, y);
+    kinds->addChild(head);
+    x += KIND_WIDTH;
+  }
+  y += cellSize * LINE_HEIGHT + ROW_GAP;
+  for (const auto& entry : outcomes_) {
+    const protocol::FieldReader f = protocol::lenient(entry);
+    auto name = inkLabel("kindName", f.text(fld::PLAYER_USERNAME), cellSize, HAlign::Left, NAME_WIDTH);
+    name->setPosition(0, y);
+    kinds->addChild(name);
+    x = NAME_WIDTH;
+    for (int points : state.scoreKinds.of(f.integer(fld::PLAYER_ID))) {
+      auto cell = inkLabel(KIND_CELL, std::to_string(points), cellSize, HAlign::Center, KIND_WIDTH);
+      cell->setPosition(x, y);
+      kinds->addChild(cell);
+      x += KIND_WIDTH;
+    }
+    y += cellSize * LINE_HEIGHT + ROW_GAP;
+  }
+  panel.addChild(kinds);
 }
 
 void GameOverComforts::layOut() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the game-over dialog offers beyond the ranking: below it, every
-// player's points by kind of feature (the local game server's tally of the
-// whole game's awards), a "Board" button that puts the dialog aside to look
+// player's points by kind of feature (the table's tally of the whole game's
+// awards, once the end of the game's are in), a "Board" button that puts the dialog aside to look
 // at the final board, with a button on the table that brings it back, and
 // "Play again", a new local game with the same seats, names and levels.
 
@@ -54,6 +54,9 @@ class GameOverComforts {
 
   // Fills the dialog just made for the ranking list.
   void attach(GameOverPanel& panel, const nlohmann::json& outcomesList);
+  // Below the ranking, the points by kind, when the table tallied the whole
+  // game and each player's kinds add up to the ranking's score; once.
+  void showKinds();
   // The screen parameters of the same game anew; null when the table's game
   // is not a local one.
   nlohmann::json playAgainParameters() const;
@@ -69,6 +72,7 @@ class GameOverComforts {
  private:
   GameTableView& table_;
   GameOverPanel* panel_ = nullptr;
+  nlohmann::json outcomes_;
   std::shared_ptr<Button> ranking_;
 };
 

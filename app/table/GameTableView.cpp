@@ -35,6 +35,7 @@
 #include "app/widgets/Button.h"
 #include "core/model/TileCatalogue.h"
 #include "core/model/serialization/TileServerSerialize.h"
+#include "core/rules/ScoreAnimation.h"
 #include "core/protocol/CommandNames.h"
 #include "core/session/commands/FieldReader.h"
 #include "app/table/TableComforts.h"
@@ -454,7 +455,26 @@ void GameTableView::showOwnPieces() {
 
 // ----- the board from commands
 
+void GameTableView::clearBoard() {
+  if (scoreTurn_) scoreTurn_->stop();
+  backgroundFade->alpha = 0;
+  // The turn in hand goes with the board it was to join.
+  turn_->onMyTimeout();
+  turn_->dropCurrentTile();
+  nextTileContainer->removeChildren();
+  removeMarkers();
+  for (const auto& t : tilesBoard) {
+    t->stopAnimations();
+    t->image->removeFromParent();
+  }
+  tilesBoard.clear();
+  board_.clear();
+}
+
 void GameTableView::putStartTile(int startTileIndex) {
+  // A start begins the game or resumes it (the board then follows): what
+  // was laid before goes.
+  clearBoard();
   const int pic = std::clamp(startTileIndex + 1, 1, TILE_KINDS);
   auto tile = makeTile(pic, 1);
   tile->tile->position(0, 0);
@@ -546,10 +566,32 @@ void GameTableView::restoreBoard(const nlohmann::json& boardList) {
 
 void GameTableView::playScoreAnimations(const nlohmann::json& animations) {
   if (destroyed || !backgroundFade) return;
+  std::vector<ScoreAnimation> awards;
+  for (const auto& record : animations) {
+    try {
+      awards.push_back(record.get<ScoreAnimation>());
+    } catch (const std::exception&) {
+      // Traced by the score turn, which shows nothing for it.
+    }
+  }
+  editState().scoreKinds.add(awards, board_);
   // A new list stops the one playing where it stands.
   if (scoreTurn_) scoreTurn_->stop();
   scoreTurn_ = std::make_unique<ScoreTurn>(*this);
   scoreTurn_->play(animations);
+  // The farmers scored leave the board as they did the server's; their
+  // pictures fade with the animation, which has taken them already.
+  for (const ScoreAnimation& a : awards) {
+    for (const MeepleRaw& m : a.meeps) {
+      if (m.regionOnTile < 0) continue;
+      Tile* tile = board_.at(m.tileIndexes.x, m.tileIndexes.y);
+      if (tile && tile->meeple && tile->meeple->regionOnTile == m.regionOnTile &&
+          tile->meeple->playerID == m.playerID) {
+        tile->removeModelMeeple();
+      }
+    }
+  }
+  if (state().gameOver && comforts_) comforts_->gameOverScored();
 }
 
 void GameTableView::bagTilesResponse(const nlohmann::json& bag) {

@@ -164,6 +164,7 @@ class GameTableView : public MultiplayerGame {
   void showAvatars();
   // The followers list shows the model's player's pieces left.
   void showOwnPieces();
+  // Lays the start tile on a board cleared of whatever was laid before.
   void putStartTile(int startTileIndex);
   void presentTurn(const nlohmann::json& command);
   void placeTileResponse(int errorCode);
@@ -213,6 +214,8 @@ class GameTableView : public MultiplayerGame {
   // The controls hideAll and showAll act on (null before they exist).
   std::array<Node*, 6> tableControls() const;
   void onGesture(const struct GestureReport& report);
+  // Takes every tile off the board, with the turn in hand.
+  void clearBoard();
 
   std::unique_ptr<BoardCamera> camera_;
   std::shared_ptr<PanPinchGesture> gesture_;

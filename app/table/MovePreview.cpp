@@ -11,6 +11,7 @@
 #include "app/table/DrawnTile.h"
 #include "app/table/GameTableView.h"
 #include "app/table/PlayerColors.h"
+#include "app/table/TablePosition.h"
 #include "app/widgets/Button.h"
 #include "core/session/SinglePlayerController.h"
 
@@ -35,11 +36,11 @@ std::optional<MovePreview::Move> MovePreview::currentMove() const {
   const auto& tile = table_.currentTile();
   // OK shows while the tile lies on a place and while its piece is chosen,
   // and goes once the move is sent.
-  if (!enabled() || table_.destroyed || !table_.localServer() || !tile || !table_.isMyTurn() ||
+  if (!enabled() || table_.destroyed || !tile || !table_.isMyTurn() ||
       !table_.okBtn->visible || !tile->tile->positioned() || tile->image->parent() != table_.mapContainer.get()) {
     return std::nullopt;
   }
-  Move m{tile.get(), tile->tile->indexes, tile->tile->rotation, -1, -1, table_.localServer()->tilesBoard.size()};
+  Move m{tile.get(), tile->tile->indexes, tile->tile->rotation, -1, -1, table_.board().size()};
   if (table_.selectingMeeple() && tile->tile->meeple) {
     m.region = tile->tile->meeple->regionOnTile;
     m.quadrant = tile->tile->meeple->quadrantOnTile;
@@ -56,14 +57,18 @@ void MovePreview::refresh() {
 void MovePreview::rebuild(const std::optional<Move>& move) {
   shown_ = move;
   badges_.clear();
+  awards_.clear();
   layer_->removeChildren();
   if (!move) return;
-  const auto awards = table_.localServer()->previewPlace(
-      table_._model.player.playerID, PlaceRequest{move->at.x, move->at.y, move->rotation, move->region, move->quadrant});
+  const SinglePlayerController* server = table_.localServer();
+  const auto awards =
+      GameSession::previewPlace(server ? server->turnPosition() : tablePosition(table_),
+                                PlaceRequest{move->at.x, move->at.y, move->rotation, move->region, move->quadrant});
   if (!awards) return;
+  awards_ = *awards;
   // A tie awards the same feature once per tied player: one badge for it.
   std::vector<const std::vector<Cell>*> features;
-  for (const ScoreAnimation& a : *awards) {
+  for (const ScoreAnimation& a : awards_) {
     if (a.tiles.empty()) continue;
     std::size_t i = 0;
     while (i < features.size() && *features[i] != a.tiles) ++i;

@@ -3,9 +3,12 @@
 // place (before the first OK) and while a piece is being chosen, a small
 // badge by each feature the tile would finish shows the points and whose
 // they would be, "+8" in the player's colour, one number per player on a
-// tie. The numbers are the local game server's own: its check of the
-// request and its end-of-turn scoring, run on copies. A setting turns the
-// badges off.
+// tie. The numbers are the game session's own: its check of the request and
+// the turn's scoring, run on copies of the position (the local game
+// server's, or online the one the table keeps from the game's commands). On
+// the last tile the turn is the game's end, and the badges show what it
+// awards for the features the tile is part of. A setting turns the badges
+// off.
 
 #include <cstddef>
 #include <memory>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "app/display/Geometry.h"
+#include "core/rules/ScoreAnimation.h"
 #include "core/util/Cell.h"
 
 namespace tessaland {
@@ -51,6 +55,8 @@ class MovePreview {
   // its piece changed, and keeps them by their features as the camera moves.
   void refresh();
   const std::vector<Badge>& badges() const { return badges_; }
+  // The awards the badges show, as the session lists them.
+  const std::vector<ScoreAnimation>& awards() const { return awards_; }
   Container& layer() const { return *layer_; }
 
  private:
@@ -60,7 +66,7 @@ class MovePreview {
     int rotation = 0;
     int region = -1;
     int quadrant = -1;
-    // The server's board: a move laid or refused is worked out again.
+    // The table's board: a move laid or refused is worked out again.
     std::size_t laid = 0;
     bool operator==(const Move&) const = default;
   };
@@ -72,6 +78,7 @@ class MovePreview {
   std::shared_ptr<Container> layer_;
   std::optional<Move> shown_;
   std::vector<Badge> badges_;
+  std::vector<ScoreAnimation> awards_;
 };
 
 }  // namespace tessaland

@@ -132,7 +132,11 @@ void MultiplayerGame::restoreLocal(bool passToPlayer) {
     problem = makeLocalServer(passToPlayer, 0, state.numFarmers, state.numTractors, state.gameType, state.playerColors,
                               {}, state.robotLevels);
   }
-  if (problem.empty()) problem = server_->restoreGame(record);
+  if (problem.empty()) {
+    resuming_ = text;
+    problem = server_->restoreGame(record);
+    resuming_.reset();
+  }
   // A record whose turn belongs to no seat resumes to a table where nobody
   // can play: as good as refused.
   if (problem.empty() && server_->gameOver() && !state_.gameOver) {
@@ -204,7 +208,20 @@ std::string MultiplayerGame::saveKey() const {
   return std::string(SAVE_KEY_PREFIX) + (state_.mode == PASS_TO_PLAYER ? SAVE_PASS : SAVE_SOLO);
 }
 
-LocalGameSave MultiplayerGame::savedGame() const { return LocalGameSave(settings(), saveKey()); }
+LocalGameSave MultiplayerGame::savedGame() const {
+  const char* mode = state_.mode == PASS_TO_PLAYER ? SAVE_PASS : SAVE_SOLO;
+  return LocalGameSave(settings(), saveKey(), std::string(KINDS_KEY_PREFIX) + mode);
+}
+
+void MultiplayerGame::resumeScoreKinds() {
+  state_.scoreKinds.clear();
+  state_.scoreKindsWhole = false;
+  if (!resuming_) return;
+  if (auto kept = savedGame().keptKinds(*resuming_)) {
+    state_.scoreKinds = std::move(*kept);
+    state_.scoreKindsWhole = true;
+  }
+}
 
 void MultiplayerGame::keepOnExit() {
   // A phone may end an app in the background without another word, and a
@@ -219,7 +236,7 @@ void MultiplayerGame::saveLocalGame() {
   if (destroyed || state_.gameOver || !server_ || server_->gameOver()) return;
   const std::string saved = server_->save();
   if (saved.empty()) return;  // the server has traced why
-  savedGame().write(saved);
+  savedGame().write(saved, state_.scoreKindsWhole ? std::optional(state_.scoreKinds) : std::nullopt);
 }
 
 void MultiplayerGame::clearSavedGame() {

@@ -35,6 +35,8 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   static constexpr const char* SAVE_KEY_PREFIX = "gameSave_";
   static constexpr const char* SAVE_SOLO = "solo";
   static constexpr const char* SAVE_PASS = "pass";
+  // Store key prefix of the points by kind kept beside each save.
+  static constexpr const char* KINDS_KEY_PREFIX = "scoreKinds_";
   static constexpr const char* LEAVE_TITLE = "Warning";
   static constexpr const char* LEAVE_TEXT = "Are you sure you want to leave the table ?";
   static constexpr const char* LEAVE_LOSES_TEXT = "You will lose the game!";
@@ -89,6 +91,9 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   void syncOwnPlayer();
   // The key the unfinished local game is saved under.
   std::string saveKey() const;
+  // The board of a game resumed: the points by kind so far are known only
+  // where they were kept beside the save being resumed.
+  void resumeScoreKinds();
 
  protected:
   // Sets the mode from the screen's data and starts the game in it.
@@ -114,6 +119,8 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   LocalGameSave savedGame() const;
 
   TableState state_;
+  // The save text while the local server resumes it.
+  std::optional<std::string> resuming_;
   Subscription closing_;
   Subscription background_;
 

@@ -99,4 +99,6 @@ void TableComforts::gameOverShown(GameOverPanel& panel, const nlohmann::json& ou
   gameOver_->attach(panel, outcomes);
 }
 
+void TableComforts::gameOverScored() { gameOver_->showKinds(); }
+
 }  // namespace tessaland

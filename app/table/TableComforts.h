@@ -43,6 +43,8 @@ class TableComforts {
   void turnPresented();
   // After the table showed the game-over dialog.
   void gameOverShown(GameOverPanel& panel, const nlohmann::json& outcomes);
+  // After the table tallied the end of the game's awards.
+  void gameOverScored();
   // The table is left.
   void stop();
 

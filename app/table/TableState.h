@@ -1,8 +1,9 @@
 #pragma once
 // What the table knows of its game, as the game's commands told it: where
-// the game runs, the room, the players met and their seats, whose turn it is
-// and how the game ended. The command handler writes it, and the turn counts
-// the own player's pieces off and on; the picture only reads it.
+// the game runs, the room, the players met and their seats, whose turn it is,
+// the points by kind and how the game ended. The command handler writes it,
+// the turn counts the own player's pieces off and on, and the awards are
+// tallied as they come; the picture only reads it.
 
 #include <deque>
 #include <string>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/model/PlayerVO.h"
+#include "core/session/ScoreKinds.h"
 
 namespace tessaland {
 
@@ -30,7 +32,14 @@ struct TableState {
   // The player ids in seat order.
   std::vector<int> places;
   int currentPlayerID = 0;
+  // Tiles left in the bag after the turn's draw.
+  int tilesLeft = 0;
   bool gameOver = false;
+  // Every award since the start, by kind; whole while the table has seen
+  // every award of the game (a table opened on a running game has not,
+  // unless its tally was kept beside the save it resumes).
+  ScoreKindTally scoreKinds;
+  bool scoreKindsWhole = false;
   nlohmann::json gameOverData = nlohmann::json::array();
 
   bool isLocalGame() const { return mode == SINGLEPLAYER || mode == PASS_TO_PLAYER; }

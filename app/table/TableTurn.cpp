@@ -95,6 +95,7 @@ void TableTurn::present(const nlohmann::json& command) {
   }
   TableState& state = table_.editState();
   state.currentPlayerID = id;
+  state.tilesLeft = f.integer(fld::NUM_TILES);
   const PlayerVO player = state.getPlayerByID(id);
   table_.setButtonLabel(*table_.bagButton, std::to_string(f.integer(fld::NUM_TILES)));
 

@@ -234,12 +234,18 @@ void GameSession::handleCommand(int senderId, const std::string& name, const jso
 }
 
 PlaceCheck GameSession::checkPlace(int senderId, const json& data) const {
-  PlaceCheck check;
   // No turn is open before the start and after the game is over.
-  check.turnOpen = started_ && !gameOver_ && currentTile != nullptr;
+  return checkPlaceOn(tilesBoard, started_ && !gameOver_ ? currentTile : nullptr, senderId == currentPlayerID,
+                      seatKind(senderId) == SeatKind::ROBOT, data);
+}
+
+PlaceCheck GameSession::checkPlaceOn(const Board& tilesBoard, const TilePtr& currentTile, bool sendersTurn,
+                                     bool robot, const json& data) {
+  PlaceCheck check;
+  check.turnOpen = currentTile != nullptr;
   int& code = check.code;
   code = ERRCODE_OK;
-  if (!check.turnOpen || senderId != currentPlayerID) code = ERRCODE_NOT_YOUR_TURN;
+  if (!check.turnOpen || !sendersTurn) code = ERRCODE_NOT_YOUR_TURN;
 
   const auto request = readPlaceRequest(data);
   PlaceRequest& req = check.request;
@@ -259,7 +265,7 @@ PlaceCheck GameSession::checkPlace(int senderId, const json& data) const {
                                      req.quadrant)) {
       code = ERRCODE_INVALID_MEEPLE_PLACE;
       // A robot's move stands without the piece.
-      if (seatKind(senderId) == SeatKind::ROBOT) {
+      if (robot) {
         code = ERRCODE_OK;
         req.region = -1;
         req.quadrant = -1;
@@ -305,24 +311,57 @@ void GameSession::applyPlace(int senderId, const PlaceRequest& req) {
 }
 
 std::optional<std::vector<ScoreAnimation>> GameSession::previewPlace(int senderId, const PlaceRequest& req) const {
-  const json request = protocol::PlaceTileRequest{req.x, req.y, req.rotation, req.region, req.quadrant};
-  const PlaceCheck check = checkPlace(senderId, request);
-  if (check.code != ERRCODE_OK) return std::nullopt;
+  if (senderId != currentPlayerID) return std::nullopt;
+  return previewPlace(turnPosition(), req);
+}
+
+TurnPosition GameSession::turnPosition() const {
+  TurnPosition position;
+  position.board = tilesBoard.tiles();
+  position.seats = players;
+  position.playerID = currentPlayerID;
+  if (started_ && !gameOver_) position.tile = currentTile;
+  position.tilesLeft = static_cast<int>(tilesBag.size());
+  position.bag = tilesBag;
+  return position;
+}
+
+std::optional<std::vector<ScoreAnimation>> GameSession::previewPlace(const TurnPosition& position,
+                                                                    const PlaceRequest& req) {
+  if (!position.tile) return std::nullopt;
   std::vector<TilePtr> copies;
-  copies.reserve(tilesBoard.size() + 1);
-  for (const auto& t : tilesBoard.tiles()) copies.push_back(t->clone(false, true, true));
+  copies.reserve(position.board.size() + 1);
+  for (const auto& t : position.board) copies.push_back(t->clone(false, true, true));
   Board board(copies);
-  std::vector<PlayerRecord> seats = players;
+  const json request = protocol::PlaceTileRequest{req.x, req.y, req.rotation, req.region, req.quadrant};
+  const PlaceCheck check = checkPlaceOn(board, position.tile, true, false, request);
+  if (check.code != ERRCODE_OK) return std::nullopt;
+  std::vector<PlayerRecord> seats = position.seats;
   PlayerGameRecord* plr = nullptr;
   for (auto& p : seats) {
-    if (p.id == senderId) plr = &p.customData;
+    if (p.id == position.playerID) plr = &p.customData;
   }
-  TilePtr tile = currentTile->clone();
-  layTile(*tile, check.request, senderId, plr);
+  TilePtr tile = position.tile->clone();
+  layTile(*tile, check.request, position.playerID, plr);
   board.add(tile);
   SeatLedger ledger(seats);
   std::vector<ScoreAnimation> awards;
-  calcEndTurn(board, tile.get(), ledger, awards);
+  // The next draw finds nothing to lay: the game ends instead of the turn.
+  bool last = position.tilesLeft <= 0;
+  if (!last && position.bag) {
+    last = std::none_of(position.bag->begin(), position.bag->end(),
+                        [&board](const TilePtr& t) { return hasValidPlacement(board, *t); });
+  }
+  if (!last) {
+    calcEndTurn(board, tile.get(), ledger, awards);
+    return awards;
+  }
+  calcEndGame(board, ledger, awards);
+  // Only what the tile finishes or touches: the rest of the board's
+  // features score at the end whatever the move.
+  std::erase_if(awards, [&tile](const ScoreAnimation& a) {
+    return std::find(a.tiles.begin(), a.tiles.end(), tile->indexes) == a.tiles.end();
+  });
   return awards;
 }
 
@@ -364,7 +403,6 @@ void GameSession::next(const TilePtr& played) {
   if (played && played->positioned() && tilesBoard.at(played->indexes) == played.get()) {
     SeatLedger ledger(players);
     calcEndTurn(tilesBoard, played.get(), ledger, animationData);
-    scoreKinds.add(animationData, tilesBoard);
   }
   const int delay = static_cast<int>(animationData.size()) * ANIMATION_MS;
   delivery_.toParticipants(cmd::PLAY_SCORE_ANIMATIONS, protocol::PlayScoreAnimations{animationData});
@@ -383,7 +421,6 @@ void GameSession::finishGame() {
   currentTile = nullptr;
   SeatLedger ledger(players);
   calcEndGame(tilesBoard, ledger, animationData);
-  scoreKinds.add(animationData, tilesBoard);
 
   protocol::GameOver over;
   for (const auto& p : players) over.outcomesList.push_back(protocol::Outcome{p.id, p.nickname, p.customData.score});

@@ -22,7 +22,7 @@
 #include "core/session/GameSetup.h"
 #include "core/session/GameState.h"
 #include "core/session/commands/PlayerRecord.h"
-#include "core/session/ScoreKinds.h"
+#include "core/session/TurnPosition.h"
 #include "core/util/Random.h"
 #include "core/util/Scheduler.h"
 
@@ -95,12 +95,24 @@ class GameSession {
 
   // What a placement request from `senderId` would be answered, changing nothing.
   PlaceCheck checkPlace(int senderId, const nlohmann::json& request) const;
+  // The same check on any board and drawn tile (null when no turn is open),
+  // from a sender whose turn it is or not, a robot or not.
+  static PlaceCheck checkPlaceOn(const Board& tilesBoard, const TilePtr& currentTile, bool sendersTurn, bool robot,
+                                 const nlohmann::json& request);
   // Lays the drawn tile as a request that checkPlace accepted, and ends the turn.
   void applyPlace(int senderId, const PlaceRequest& request);
-  // What the end of the turn would award if `senderId` laid the drawn tile
-  // so: checkPlace, then the turn's scoring on copies of the board and the
-  // seats. Nothing when checkPlace refuses the request; changes nothing.
+  // What the turn would award if `senderId` laid the drawn tile so (see the
+  // static previewPlace); nothing when it is not that player's turn.
   std::optional<std::vector<ScoreAnimation>> previewPlace(int senderId, const PlaceRequest& request) const;
+  // What the turn of that position would award for the move: the check of
+  // checkPlace, then, on copies of the board and the seats, the end of the
+  // turn's scoring; or, when the move ends the game, the end of the game's
+  // awards for the features the tile is part of. Nothing when the check
+  // refuses the move.
+  static std::optional<std::vector<ScoreAnimation>> previewPlace(const TurnPosition& position,
+                                                                 const PlaceRequest& request);
+  // The turn in play, the bag included.
+  TurnPosition turnPosition() const;
 
   Scheduler& scheduler() { return scheduler_; }
   Random& random() { return random_; }
@@ -134,8 +146,6 @@ class GameSession {
   std::vector<TilePtr> tilesBag;
   Board tilesBoard;
   std::vector<ScoreAnimation> animationData;
-  // Every award of the game so far by kind (not kept in saved games).
-  ScoreKindTally scoreKinds;
   bool gameOver() const { return gameOver_; }
   bool started() const { return started_; }
 

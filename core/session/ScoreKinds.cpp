@@ -1,6 +1,9 @@
 #include "core/session/ScoreKinds.h"
 
 #include <numeric>
+#include <string>
+
+#include "core/model/serialization/RecordReader.h"
 
 namespace tessaland {
 
@@ -41,6 +44,35 @@ KindPoints ScoreKindTally::of(int playerID) const {
 int ScoreKindTally::total(int playerID) const {
   const KindPoints p = of(playerID);
   return std::accumulate(p.begin(), p.end(), 0);
+}
+
+void to_json(nlohmann::json& j, const ScoreKindTally& t) {
+  j = nlohmann::json::object();
+  for (const auto& [id, points] : t.points_) j[std::to_string(id)] = points;
+}
+
+void from_json(const nlohmann::json& j, ScoreKindTally& t) {
+  if (!j.is_object()) throw RecordError("the points by kind are not a record");
+  std::map<int, KindPoints> read;
+  for (const auto& [key, value] : j.items()) {
+    std::size_t used = 0;
+    int id = 0;
+    try {
+      id = std::stoi(key, &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used == 0 || used != key.size()) throw RecordError("no player id: " + key);
+    if (!value.is_array() || value.size() != SCORE_KIND_COUNT) throw RecordError("not four kinds for " + key);
+    KindPoints points{};
+    for (std::size_t k = 0; k < SCORE_KIND_COUNT; ++k) {
+      const auto n = record::wholeInt(value[k]);
+      if (!n || *n < 0) throw RecordError("not points for " + key);
+      points[k] = *n;
+    }
+    read[id] = points;
+  }
+  t.points_ = std::move(read);
 }
 
 }  // namespace tessaland

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "core/model/Board.h"
 #include "core/rules/ScoreAnimation.h"
@@ -33,6 +36,13 @@ class ScoreKindTally {
   // The sum of the player's kinds.
   int total(int playerID) const;
   void clear() { points_.clear(); }
+  bool operator==(const ScoreKindTally&) const = default;
+
+  // As a record: {"<player id>": [roads, fields, cloisters, farms], …}.
+  friend void to_json(nlohmann::json& j, const ScoreKindTally& t);
+  // Strict: ids that are whole numbers, four whole points of at least 0 each
+  // (a RecordError otherwise).
+  friend void from_json(const nlohmann::json& j, ScoreKindTally& t);
 
  private:
   std::map<int, KindPoints> points_;
