@@ -1,5 +1,6 @@
 #include "app/table/MultiplayerGame.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -216,11 +217,15 @@ LocalGameSave MultiplayerGame::savedGame() const {
 void MultiplayerGame::resumeScoreKinds() {
   state_.scoreKinds.clear();
   state_.scoreKindsWhole = false;
-  if (!resuming_) return;
+  if (!resuming_ || !server_) return;
   if (auto kept = savedGame().keptKinds(*resuming_)) {
     state_.scoreKinds = std::move(*kept);
     state_.scoreKindsWhole = true;
+    return;
   }
+  // Nothing kept, and nothing to keep while nobody has points.
+  state_.scoreKindsWhole = std::all_of(server_->players.begin(), server_->players.end(),
+                                       [](const PlayerRecord& p) { return p.customData.score == 0; });
 }
 
 void MultiplayerGame::keepOnExit() {
@@ -236,7 +241,9 @@ void MultiplayerGame::saveLocalGame() {
   if (destroyed || state_.gameOver || !server_ || server_->gameOver()) return;
   const std::string saved = server_->save();
   if (saved.empty()) return;  // the server has traced why
-  savedGame().write(saved, state_.scoreKindsWhole ? std::optional(state_.scoreKinds) : std::nullopt);
+  // Before the first award there is nothing to keep (see resumeScoreKinds).
+  const bool kept = state_.scoreKindsWhole && !state_.scoreKinds.empty();
+  savedGame().write(saved, kept ? std::optional(state_.scoreKinds) : std::nullopt);
 }
 
 void MultiplayerGame::clearSavedGame() {

@@ -92,7 +92,8 @@ class MultiplayerGame : public BaseView, public CommandReceiver {
   // The key the unfinished local game is saved under.
   std::string saveKey() const;
   // The board of a game resumed: the points by kind so far are known only
-  // where they were kept beside the save being resumed.
+  // where they were kept beside the save being resumed, or where the save's
+  // players have no points yet.
   void resumeScoreKinds();
 
  protected:

@@ -36,6 +36,8 @@ class ScoreKindTally {
   // The sum of the player's kinds.
   int total(int playerID) const;
   void clear() { points_.clear(); }
+  // Nobody was awarded anything yet.
+  bool empty() const { return points_.empty(); }
   bool operator==(const ScoreKindTally&) const = default;
 
   // As a record: {"<player id>": [roads, fields, cloisters, farms], …}.

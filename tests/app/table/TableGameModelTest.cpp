@@ -202,6 +202,18 @@ TEST_F(TableGameModelTest, AStartWhileTheGameRunsClearsTheBoardForTheResumeThatF
   EXPECT_EQ(laidTiles(t.board().tiles()), laidTiles(server().tilesBoard.tiles()));
 }
 
+TEST_F(TableGameModelTest, ASaveFromBeforeAnyAwardNeedsNoPointsKeptBesideIt) {
+  open(soloParams(2, {"medium"}));
+  ASSERT_TRUE(untilMyTurn());
+  ASSERT_EQ(pointsSoFar(), 0);
+  const std::string saved = rig().store().getString(SOLO_KEY);
+  ASSERT_FALSE(saved.empty());
+  EXPECT_FALSE(rig().store().has(SOLO_KINDS_KEY));
+  open({{ScreenParams::IS_SINGLE_PLAYER, true}, {ScreenParams::RESTORE_GAME, saved}});
+  playToTheEnd();
+  expectKindsAddUpToTheScores();
+}
+
 struct KeptCase {
   const char* what;
   // What becomes of the points kept beside the save before it is resumed.
