@@ -200,6 +200,9 @@ TEST_F(TableGameModelTest, AStartWhileTheGameRunsClearsTheBoardForTheResumeThatF
   playFirstMarkerWithPiece();
   EXPECT_GT(server().tilesBoard.size(), before);
   EXPECT_EQ(laidTiles(t.board().tiles()), laidTiles(server().tilesBoard.tiles()));
+  // Resumed as a table that may have missed awards, its ranking has no points by kind.
+  playToTheEnd();
+  EXPECT_FALSE(kindsShown().has_value());
 }
 
 TEST_F(TableGameModelTest, ASaveFromBeforeAnyAwardNeedsNoPointsKeptBesideIt) {
