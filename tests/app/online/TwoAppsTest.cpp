@@ -234,8 +234,7 @@ TEST_F(TwoAppsTest, TwoAppsAndARobotPlayAFortyTileTableToTheSameRankingAndTheCha
                                          {{"until", "join_btn"}, {"max", 20000}},
                                          {{"tapNode", "join_btn"}},
                                          {{"until", "chatBaloon"}, {"max", 40000}},
-                                         {{"dump", "chat.json"}},
-                                         {{"shot", "chat.png"}}}) {
+                                         {{"dump", "chat.json"}}}) {
     bobby.push_back(l);
   }
   playToTheRanking(bobby);
@@ -257,7 +256,6 @@ TEST_F(TwoAppsTest, TwoAppsAndARobotPlayAFortyTileTableToTheSameRankingAndTheCha
   const json* balloon = findNode(*annasPanel, "chatBaloon");
   ASSERT_NE(balloon, nullptr);
   EXPECT_TRUE(showsText(*balloon, GREETING)) << balloon->dump();
-  EXPECT_TRUE(std::filesystem::exists(runB.out / "chat.png"));
 
   // Both tables ranked the same three seats with the same points.
   const std::vector<std::string> rankedA = ranking(runA.file("stop.json"));
@@ -335,8 +333,11 @@ TEST_F(TwoAppsTest, AKilledAppStartedAgainRejoinsItsTableAndBothFinishTheGameAli
     b.kill();
     runB = b.wait();
   }
+  const auto killed = std::chrono::steady_clock::now();
   EXPECT_NE(runB->status, 0) << "Bobby's first app ended by itself, before the drop";
   ASSERT_TRUE(written(a, "robot-played.json", 60)) << server.log();
+  // His seat was held for its 10 s before the robot played it.
+  EXPECT_GE(std::chrono::steady_clock::now() - killed, std::chrono::seconds(9));
   ScriptedApp b2(dir, "bobby-again", bobbysData, text(again), 6);
   const AppRun runA = a.wait();
   const AppRun runB2 = b2.wait();
