@@ -9,11 +9,13 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/app/online/RecordingRelay.h"
 #include "tests/app/online/ScriptedSocketServer.h"
 #include "tests/app/shell/ScreensTestSupport.h"
 #include "app/net/HttpClient.h"
 #include "app/net/KorvelSocket.h"
 #include "app/online/LobbySession.h"
+#include "app/online/LoggedClass.h"
 #include "app/online/LoggedLobbyView.h"
 #include "app/online/NewTableView.h"
 #include "app/online/TablesClass.h"
@@ -206,6 +208,55 @@ TEST_F(RealServerTest, TheSessionKeepsOneConnectionAcrossVisitsAndALaterLoginMak
   ASSERT_TRUE(until([&] { return ModelLocator::getInstance().connectionState == "connected"; }));
   expectTablesAnswered();
   EXPECT_NE(server->err().find(" login "), std::string::npos);
+}
+
+// The game server is out of reach when the lobby first connects, and comes
+// up at its address later (a relay there to the real server, recording what
+// the app says): the app logs in to it by itself, as a reconnect.
+TEST_F(RealServerTest, AGameServerThatComesUpLaterIsLoggedInToWithReconnectPlayer) {
+  const int port = closedPort();
+  Config config = Config::current();
+  config.gamePort = port;
+  Config::install(config);
+  ASSERT_NO_FATAL_FAILURE(startAs("Anna"));
+  ModelLocator& model = ModelLocator::getInstance();
+  ASSERT_NE(model.connection, nullptr);
+  const KorvelSocket* socket = model.connection.get();
+  std::vector<std::string> events;
+  std::vector<Subscription> heard;
+  for (const char* type : {"connect", "reconnect", "close"}) {
+    heard.push_back(model.connection->addEventListener(type, [&events](const SocketEvent& e) { events.push_back(e.type); }));
+  }
+  // Two attempts find nobody; the lobby says it is connecting, and stays usable.
+  ASSERT_TRUE(until([&] { return socket->attempts() >= 2; }, nullptr, 10000));
+  EXPECT_EQ(model.connectionState, "connecting");
+  auto* lobby = rig->viewAs<LoggedLobbyView>();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_TRUE(lobby->art().connecting_txt().visible);
+  EXPECT_TRUE(lobby->art().offline_mark().visible);
+
+  RecordingRelay relay(port, server->gamePort());
+  ASSERT_TRUE(until([&] { return model.connectionState == "reconnected"; }, nullptr, 10000));
+  expectTablesAnswered();
+  EXPECT_EQ(ModelLocator::getInstance().connection.get(), socket);
+  EXPECT_EQ(events, std::vector<std::string>{"reconnect"});
+  lobby = rig->viewAs<LoggedLobbyView>();
+  ASSERT_NE(lobby, nullptr);
+  EXPECT_FALSE(lobby->art().connecting_txt().visible);
+  EXPECT_FALSE(lobby->art().offline_mark().visible);
+
+  // The one login it sent is "reconnect player", with the session of the web login.
+  EXPECT_TRUE(relay.sentNamed("new player").empty());
+  const std::vector<nlohmann::json> logins = relay.sentNamed("reconnect player");
+  ASSERT_EQ(logins.size(), 1u);
+  const nlohmann::json& sent = logins[0]["message"];
+  EXPECT_EQ(sent.value("nickname", ""), "Anna");
+  EXPECT_EQ(sent.value("id", 0), LobbySession::ownId());
+  EXPECT_EQ(sent["session"], model.selfPlayerInfo["session"]);
+  EXPECT_FALSE(sent.value("session", "").empty());
+  EXPECT_EQ(sent.value("client", ""), "android");
+  ASSERT_FALSE(relay.sent().empty());
+  EXPECT_EQ(relay.sent().front().value("name", ""), "reconnect player");
 }
 
 TEST_F(RealServerTest, TheSameAccountLoggingInElsewhereEndsTheSession) {
