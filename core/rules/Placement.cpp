@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace tessaland {
 
@@ -34,12 +35,52 @@ std::uint32_t turnWord(const Tile& tile) {
   return word;
 }
 
-// The first turn (0..3) whose families meet what the cell demands, or 4: the
-// lowest byte that the demand leaves zero, found for all four turns at once.
-unsigned firstFit(std::uint32_t turns, Board::EdgeDemand d) {
-  const std::uint32_t x = ((d.families * 0x01010101u) ^ turns) & (d.mask * 0x01010101u);
-  const std::uint32_t zero = (x - 0x01010101u) & ~x & 0x80808080u;
-  return static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(zero) | 0x8000000000ull) / 8);
+constexpr std::uint64_t LOW_BITS = 0x7f7f7f7f7f7f7f7full;
+constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
+constexpr std::uint64_t ONES = 0x0101010101010101ull;
+
+// Eight bytes of a slot array from slot i on, byte j of memory in bits
+// 8j..8j+7. The arrays run on to whole blocks of 64 slots.
+std::uint64_t eightAt(const std::uint8_t* bytes, std::size_t i) {
+  std::uint64_t w;
+  std::memcpy(&w, bytes + i, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+// One bit per byte that is zero, bit j for byte j.
+unsigned zeroBytes(std::uint64_t x) {
+  const std::uint64_t high = ~(((x & LOW_BITS) + LOW_BITS) | x) & HIGH_BITS;
+  // Each flag moves to bit 56 + j, and no two products overlap.
+  return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+// Bit j set when slot i + j fits the tile in turn r: its families in that
+// turn meet what the cell demands on every side that has a neighbour. Eight
+// slots are compared at once, one byte each, with no branch on the fit.
+unsigned fitsOfEight(const Board::OpenSlots& open, std::size_t i, std::uint64_t turned) {
+  return zeroBytes((eightAt(open.families, i) ^ turned) & eightAt(open.masks, i));
+}
+
+// The tile's families in turn r, once in each byte.
+std::uint64_t turnedBytes(std::uint32_t turns, unsigned r) { return ((turns >> (8 * r)) & 0xffu) * ONES; }
+
+// For the 64 slots from `base` on, the live ones whose first fitting turn is
+// r, in fits[r]. Eight slots none of which is live are passed over.
+void fitsFrom(const Board::OpenSlots& open, std::size_t base, const std::array<std::uint64_t, 4>& turned,
+              std::array<std::uint64_t, 4>& fits) {
+  std::uint64_t left = open.live[base / 64];
+  std::array<std::uint64_t, 4> any{};
+  for (unsigned shift = 0; shift < 64; shift += 8) {
+    if (((left >> shift) & 0xffu) == 0) continue;
+    for (unsigned r = 0; r < 4; ++r) {
+      any[r] |= static_cast<std::uint64_t>(fitsOfEight(open, base + shift, turned[r])) << shift;
+    }
+  }
+  for (std::size_t r = 0; r < 4; ++r) {
+    fits[r] = any[r] & left;
+    left &= ~any[r];
+  }
 }
 
 }  // namespace
@@ -47,47 +88,34 @@ unsigned firstFit(std::uint32_t turns, Board::EdgeDemand d) {
 // Walking every board tile's four neighbours in board order finds the empty
 // cells in exactly the order the board keeps them, so the walk runs over that
 // list instead; the board also keeps what each open cell's neighbours demand,
-// which is what checkCompatibility would look up.
+// which is what checkCompatibility would look up. Each cell goes with the
+// first turn that fits; the list is ordered by that turn, then by the cells'
+// order, which is reading the fits of each turn bit by bit.
 void getPlaceOptions(const Board& board, const Tile& tile, std::vector<MarkerPoint>& out) {
   const std::uint32_t turns = turnWord(tile);
-  // Each cell goes with the first turn that fits (4 for none); the list is
-  // ordered by that turn, then by the cells' order: a counting sort by turn.
-  // No branch depends on the fit, which the processor cannot predict: the
-  // counts and the next slot per turn are 12-bit lanes of one word, so that
-  // counting is no chain through memory, and cells that fit nowhere have a
-  // fifth lane, after the fitting ones, that is cut off at the end.
-  thread_local std::vector<MarkerPoint> scratch;
-  std::vector<MarkerPoint>& fits = scratch;
-  const auto& open = board.openList();
-  const std::size_t n = open.size();
-  if (n >= 0xfff) {
-    // Lanes too narrow: the same order by a plain stable sort.
-    out.clear();
-    for (const Board::OpenEntry& e : open) {
-      const unsigned r = firstFit(turns, e.demand);
-      if (r < 4) out.push_back(MarkerPoint{e.cell.x, e.cell.y, static_cast<int>(r)});
+  const std::array<std::uint64_t, 4> turned{turnedBytes(turns, 0), turnedBytes(turns, 1), turnedBytes(turns, 2),
+                                            turnedBytes(turns, 3)};
+  const Board::OpenSlots open = board.openSlots();
+  const std::size_t blocks = (open.count + 63) / 64;
+  thread_local std::vector<std::array<std::uint64_t, 4>> scratch;
+  std::vector<std::array<std::uint64_t, 4>>& fits = scratch;
+  fits.resize(blocks);
+  std::size_t total = 0;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    fitsFrom(open, b * 64, turned, fits[b]);
+    // A slot has at most one first fitting turn.
+    total += static_cast<std::size_t>(std::popcount(fits[b][0] | fits[b][1] | fits[b][2] | fits[b][3]));
+  }
+  out.resize(total);
+  std::size_t k = 0;
+  for (std::size_t r = 0; r < 4; ++r) {
+    for (std::size_t b = 0; b < blocks; ++b) {
+      for (std::uint64_t f = fits[b][r]; f != 0; f &= f - 1) {
+        const Cell c = open.cells[b * 64 + static_cast<std::size_t>(std::countr_zero(f))];
+        out[k++] = MarkerPoint{c.x, c.y, static_cast<int>(r)};
+      }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const MarkerPoint& a, const MarkerPoint& b) { return a.rotation < b.rotation; });
-    return;
   }
-  fits.resize(n);
-  std::uint64_t counts = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned r = firstFit(turns, open[i].demand);
-    fits[i] = MarkerPoint{open[i].cell.x, open[i].cell.y, static_cast<int>(r)};
-    counts += std::uint64_t{1} << (12 * r);
-  }
-  // Each turn's block starts after those of the turns before it.
-  std::uint64_t next = (counts << 12) + (counts << 24) + (counts << 36) + (counts << 48);
-  const auto fitting = static_cast<std::size_t>((next >> 48) & 0xfff);
-  out.resize(n);
-  for (const MarkerPoint& p : fits) {
-    const auto shift = 12 * static_cast<unsigned>(p.rotation);
-    out[static_cast<std::size_t>((next >> shift) & 0xfff)] = p;
-    next += std::uint64_t{1} << shift;
-  }
-  out.resize(fitting);
 }
 
 std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
@@ -96,10 +124,17 @@ std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
   return options;
 }
 
+// Eight slots at a time, as most tiles fit one of the first open cells.
 bool hasValidPlacement(const Board& board, const Tile& tile) {
   const std::uint32_t turns = turnWord(tile);
-  for (const Board::OpenEntry& e : board.openList()) {
-    if (firstFit(turns, e.demand) < 4) return true;
+  const std::array<std::uint64_t, 4> turned{turnedBytes(turns, 0), turnedBytes(turns, 1), turnedBytes(turns, 2),
+                                            turnedBytes(turns, 3)};
+  const Board::OpenSlots open = board.openSlots();
+  for (std::size_t i = 0; i < open.count; i += 8) {
+    const unsigned live = static_cast<unsigned>(open.live[i / 64] >> (i % 64)) & 0xffu;
+    unsigned fit = 0;
+    for (unsigned r = 0; r < 4; ++r) fit |= fitsOfEight(open, i, turned[r]);
+    if ((fit & live) != 0) return true;
   }
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/model/FarmEdges.h"
 #include "core/model/Region.h"
 
 namespace tessaland {
@@ -45,7 +46,86 @@ TilePieces piecesIn(const Board& board, std::int32_t at, const std::array<std::i
   return out;
 }
 
+// The board's regions (or farms) that a new tile's groups would join, as
+// (group, root) links. Groups that meet one root become one region.
+template <std::size_t N>
+struct Joins {
+  std::array<int, N> group{};
+  std::array<std::int32_t, N> root{};
+  std::array<bool, N> held{};
+  std::size_t n = 0;
+  std::array<int, 4> label{0, 1, 2, 3};
+
+  void link(int g, std::int32_t r) {
+    group[n] = g;
+    root[n++] = r;
+  }
+  void merge() {
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t j = i + 1; j < n; ++j) {
+        const int a = label[static_cast<std::size_t>(group[i])];
+        const int b = label[static_cast<std::size_t>(group[j])];
+        if (root[i] != root[j] || a == b) continue;
+        for (int& l : label) l = l == b ? a : l;
+      }
+    }
+  }
+  void piece(std::int32_t r) {
+    for (std::size_t i = 0; i < n; ++i) held[i] = held[i] || root[i] == r;
+  }
+  // Whether the region of group g takes in a region that holds a piece.
+  bool holds(int g) const {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (held[i] && label[static_cast<std::size_t>(group[i])] == label[static_cast<std::size_t>(g)]) return true;
+    }
+    return false;
+  }
+};
+
 }  // namespace
+
+TilePieces piecesIfLaid(const Board& board, const Tile& tile, Cell c) {
+  std::array<std::int32_t, 4> links{};
+  for (int s = 0; s < 4; ++s) links[static_cast<std::size_t>(s)] = board.indexAt(acrossSide(c, s));
+  const std::array<int, 4> sides = Board::sideGroups(tile);
+  const std::array<int, 4> quadrants = Board::quadrantGroups(tile);
+  // As the board joins them when the tile is added.
+  Joins<4> regions;
+  for (int s = 0; s < 4; ++s) {
+    const std::int32_t n = links[static_cast<std::size_t>(s)];
+    if (n < 0 || !tile.featureObjs[static_cast<std::size_t>(s)]) continue;
+    const std::int32_t r = board.regionOf(n, Region::opposite(s));
+    if (r >= 0) regions.link(sides[static_cast<std::size_t>(s)], r);
+  }
+  Joins<8> farms;
+  for (int q = 0; q < 4; ++q) {
+    for (const FarmCrossing& x : FARM_CROSSINGS[static_cast<std::size_t>(q)]) {
+      const std::int32_t n = links[static_cast<std::size_t>(x.side)];
+      if (n >= 0 && !tile.farmWalls[static_cast<std::size_t>(x.side)]) {
+        farms.link(quadrants[static_cast<std::size_t>(q)], board.farmOf(n, x.into));
+      }
+    }
+  }
+  regions.merge();
+  farms.merge();
+  const auto& tiles = board.tiles();
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const Meeple* m = tiles[i]->meeple.get();
+    if (m == nullptr) continue;
+    const auto pos = static_cast<std::int32_t>(i);
+    if (m->regionOnTile >= 0 && m->regionOnTile < Region::CENTER) {
+      const std::int32_t r = board.regionOf(pos, m->regionOnTile);
+      if (r >= 0) regions.piece(r);
+    }
+    if (m->quadrantOnTile >= 0 && m->quadrantOnTile < 4) farms.piece(board.farmOf(pos, m->quadrantOnTile));
+  }
+  TilePieces out;
+  for (std::size_t s = 0; s < 4; ++s) {
+    out.sides[s] = tile.featureObjs[s].has_value() && regions.holds(sides[s]);
+  }
+  for (std::size_t q = 0; q < 4; ++q) out.quadrants[q] = farms.holds(quadrants[q]);
+  return out;
+}
 
 TilePieces piecesAround(const Board& board, std::int32_t at) {
   std::array<std::int32_t, 4> regions{};
