@@ -1,6 +1,7 @@
 #include "core/model/Board.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "core/model/FarmEdges.h"
@@ -70,7 +71,9 @@ void Board::add(TilePtr tile) {
   adjacency_.push_back(links);
 
   std::uint8_t around = 0;
-  for (const std::int32_t m : ringFrom(c, links)) {
+  lastRing_ = ringFrom(c, links);
+  lastRingTile_ = at;
+  for (const std::int32_t m : lastRing_) {
     if (m < 0) continue;
     ++around;
     const auto mi = static_cast<std::size_t>(m);
@@ -115,6 +118,7 @@ std::array<std::int32_t, 8> Board::ringFrom(Cell c, const std::array<std::int32_
 }
 
 std::array<std::int32_t, 8> Board::ringOf(std::int32_t tile) const {
+  if (tile == lastRingTile_) return lastRing_;
   return ringFrom(tileAt(tile)->indexes, adjacency_[static_cast<std::size_t>(tile)]);
 }
 
@@ -165,18 +169,25 @@ void Board::uniteFarms(std::int32_t a, std::int32_t b) {
   farmSize_[static_cast<std::size_t>(a)] += farmSize_[static_cast<std::size_t>(b)];
 }
 
+// A side s that does not end traversal joins every side whose code is of
+// its family: the groups are the parts of that joining, as sets of sides,
+// each named by its first side.
 std::array<int, 4> Board::sideGroups(const Tile& tile) {
-  std::array<int, 4> group{0, 1, 2, 3};
-  for (int s = 0; s < 4; ++s) {
-    const auto& f = tile.featureObjs[static_cast<std::size_t>(s)];
+  std::array<unsigned, 4> part{1u, 2u, 4u, 8u};
+  std::array<int, 4> family{};
+  for (std::size_t o = 0; o < 4; ++o) family[o] = featureFamily(tile.features[o]);
+  for (std::size_t s = 0; s < 4; ++s) {
+    const auto& f = tile.featureObjs[s];
     if (!f || f->endsTraversal) continue;
-    for (int o = 0; o < 4; ++o) {
-      if (o == s || !featuresBindCodes(tile.features[static_cast<std::size_t>(o)], f->id)) continue;
-      const int from = group[static_cast<std::size_t>(o)];
-      const int to = group[static_cast<std::size_t>(s)];
-      for (int& g : group) g = g == from ? std::min(from, to) : g == to ? std::min(from, to) : g;
-    }
+    const int joins = featureFamily(f->id);
+    unsigned joined = 1u << s;
+    for (std::size_t o = 0; o < 4; ++o) joined |= static_cast<unsigned>(family[o] == joins) << o;
+    unsigned whole = 0;
+    for (const unsigned p : part) whole |= (p & joined) != 0 ? p : 0u;
+    for (unsigned& p : part) p = (p & whole) != 0 ? whole : p;
   }
+  std::array<int, 4> group{};
+  for (std::size_t s = 0; s < 4; ++s) group[s] = std::countr_zero(part[s]);
   return group;
 }
 
@@ -309,6 +320,7 @@ void Board::removeLast() {
     *this = Board(rest);
     return;
   }
+  lastRingTile_ = -1;
   // The tile's cell goes first: undoing the tile may list it as open again.
   index_.erase(tiles_.back()->indexes);
   const std::size_t start = frames_.back();

@@ -196,6 +196,9 @@ class Board {
   // undo_ (a copy starts without).
   std::vector<std::size_t> frames_;
   std::int32_t firstNewPair_ = 0;  // the first pair of the tile being added
+  // The ring of the tile added last, which the end of its turn asks for.
+  std::array<std::int32_t, 8> lastRing_{};
+  std::int32_t lastRingTile_ = -1;
   mutable std::vector<Cell> openCells_;
   mutable std::vector<EdgeDemand> openDemands_;
   mutable bool openListed_ = true;

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace tessaland {
 
 SideCodes turnedCodes(const SideCodes& codes, int d) {
@@ -35,9 +39,18 @@ std::uint32_t turnWord(const Tile& tile) {
   return word;
 }
 
+constexpr std::uint64_t ONES = 0x0101010101010101ull;
+
+std::uint64_t countBits(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  return (x * ONES) >> 56;
+}
+
+#if !defined(__SSE2__)
 constexpr std::uint64_t LOW_BITS = 0x7f7f7f7f7f7f7f7full;
 constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
-constexpr std::uint64_t ONES = 0x0101010101010101ull;
 
 // Eight bytes of a slot array from slot i on, byte j of memory in bits
 // 8j..8j+7. The arrays run on to whole blocks of 64 slots.
@@ -55,26 +68,55 @@ unsigned zeroBytes(std::uint64_t x) {
   return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ull) >> 56);
 }
 
+#endif
+
+// The tile's families in each of its four turns, once in every byte.
+struct Turned {
+#if defined(__SSE2__)
+  __m128i vectors[4];
+#else
+  std::array<std::uint64_t, 4> words{};
+#endif
+  explicit Turned(std::uint32_t turns) {
+    for (unsigned r = 0; r < 4; ++r) {
+      const auto family = static_cast<std::uint8_t>(turns >> (8 * r));
+#if defined(__SSE2__)
+      vectors[r] = _mm_set1_epi8(static_cast<char>(family));
+#else
+      words[r] = family * ONES;
+#endif
+    }
+  }
+};
+
 // Bit j set when slot i + j fits the tile in turn r: its families in that
-// turn meet what the cell demands on every side that has a neighbour. Eight
-// slots are compared at once, one byte each, with no branch on the fit.
-unsigned fitsOfEight(const Board::OpenSlots& open, std::size_t i, std::uint64_t turned) {
-  return zeroBytes((eightAt(open.families, i) ^ turned) & eightAt(open.masks, i));
+// turn meet what the cell demands on every side that has a neighbour.
+// Sixteen slots are compared at once, one byte each, with no branch on the
+// fit.
+unsigned fitsOfSixteen(const Board::OpenSlots& open, std::size_t i, const Turned& turned, unsigned r) {
+#if defined(__SSE2__)
+  const __m128i families = _mm_loadu_si128(reinterpret_cast<const __m128i*>(open.families + i));
+  const __m128i masks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(open.masks + i));
+  const __m128i x = _mm_and_si128(_mm_xor_si128(families, turned.vectors[r]), masks);
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
+#else
+  const auto eight = [&](std::size_t at) {
+    return zeroBytes((eightAt(open.families, at) ^ turned.words[r]) & eightAt(open.masks, at));
+  };
+  return eight(i) | eight(i + 8) << 8;
+#endif
 }
 
-// The tile's families in turn r, once in each byte.
-std::uint64_t turnedBytes(std::uint32_t turns, unsigned r) { return ((turns >> (8 * r)) & 0xffu) * ONES; }
-
 // For the 64 slots from `base` on, the live ones whose first fitting turn is
-// r, in fits[r]. Eight slots none of which is live are passed over.
-void fitsFrom(const Board::OpenSlots& open, std::size_t base, const std::array<std::uint64_t, 4>& turned,
+// r, in fits[r]. Sixteen slots none of which is live are passed over.
+void fitsFrom(const Board::OpenSlots& open, std::size_t base, const Turned& turned,
               std::array<std::uint64_t, 4>& fits) {
   std::uint64_t left = open.live[base / 64];
   std::array<std::uint64_t, 4> any{};
-  for (unsigned shift = 0; shift < 64; shift += 8) {
-    if (((left >> shift) & 0xffu) == 0) continue;
+  for (unsigned shift = 0; shift < 64; shift += 16) {
+    if (((left >> shift) & 0xffffu) == 0) continue;
     for (unsigned r = 0; r < 4; ++r) {
-      any[r] |= static_cast<std::uint64_t>(fitsOfEight(open, base + shift, turned[r])) << shift;
+      any[r] |= static_cast<std::uint64_t>(fitsOfSixteen(open, base + shift, turned, r)) << shift;
     }
   }
   for (std::size_t r = 0; r < 4; ++r) {
@@ -90,30 +132,52 @@ void fitsFrom(const Board::OpenSlots& open, std::size_t base, const std::array<s
 // list instead; the board also keeps what each open cell's neighbours demand,
 // which is what checkCompatibility would look up. Each cell goes with the
 // first turn that fits; the list is ordered by that turn, then by the cells'
-// order, which is reading the fits of each turn bit by bit.
+// order: a counting sort by turn.
 void getPlaceOptions(const Board& board, const Tile& tile, std::vector<MarkerPoint>& out) {
   const std::uint32_t turns = turnWord(tile);
-  const std::array<std::uint64_t, 4> turned{turnedBytes(turns, 0), turnedBytes(turns, 1), turnedBytes(turns, 2),
-                                            turnedBytes(turns, 3)};
+  const Turned turned(turns);
   const Board::OpenSlots open = board.openSlots();
   const std::size_t blocks = (open.count + 63) / 64;
   thread_local std::vector<std::array<std::uint64_t, 4>> scratch;
   std::vector<std::array<std::uint64_t, 4>>& fits = scratch;
   fits.resize(blocks);
-  std::size_t total = 0;
+  // Each turn's options start after those of the turns before it: the next
+  // place of each turn is a 16-bit lane of one word.
+  std::array<std::uint64_t, 4> counts{};
   for (std::size_t b = 0; b < blocks; ++b) {
     fitsFrom(open, b * 64, turned, fits[b]);
-    // A slot has at most one first fitting turn.
-    total += static_cast<std::size_t>(std::popcount(fits[b][0] | fits[b][1] | fits[b][2] | fits[b][3]));
+    for (std::size_t r = 0; r < 4; ++r) counts[r] += countBits(fits[b][r]);
   }
+  const std::uint64_t total = counts[0] + counts[1] + counts[2] + counts[3];
   out.resize(total);
-  std::size_t k = 0;
-  for (std::size_t r = 0; r < 4; ++r) {
-    for (std::size_t b = 0; b < blocks; ++b) {
-      for (std::uint64_t f = fits[b][r]; f != 0; f &= f - 1) {
-        const Cell c = open.cells[b * 64 + static_cast<std::size_t>(std::countr_zero(f))];
-        out[k++] = MarkerPoint{c.x, c.y, static_cast<int>(r)};
+  if (total > 0xffff) {
+    // Lanes too narrow: each turn's fits read bit by bit.
+    std::size_t k = 0;
+    for (std::size_t r = 0; r < 4; ++r) {
+      for (std::size_t b = 0; b < blocks; ++b) {
+        for (std::uint64_t f = fits[b][r]; f != 0; f &= f - 1) {
+          const Cell c = open.cells[b * 64 + static_cast<std::size_t>(std::countr_zero(f))];
+          out[k++] = MarkerPoint{c.x, c.y, static_cast<int>(r)};
+        }
       }
+    }
+    return;
+  }
+  std::uint64_t next = (counts[0] << 16) | ((counts[0] + counts[1]) << 32) |
+                       ((counts[0] + counts[1] + counts[2]) << 48);
+  // One pass over the fitting slots in their order, each sent to its turn's
+  // next place: the only branch is the loop's.
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const auto& f = fits[b];
+    // The two bits of each slot's turn.
+    const std::uint64_t low = f[1] | f[3];
+    const std::uint64_t high = f[2] | f[3];
+    for (std::uint64_t any = f[0] | f[1] | f[2] | f[3]; any != 0; any &= any - 1) {
+      const auto i = static_cast<unsigned>(std::countr_zero(any));
+      const auto r = static_cast<unsigned>(((low >> i) & 1u) | ((high >> i) & 1u) << 1);
+      const Cell c = open.cells[b * 64 + i];
+      out[(next >> (16 * r)) & 0xffffu] = MarkerPoint{c.x, c.y, static_cast<int>(r)};
+      next += std::uint64_t{1} << (16 * r);
     }
   }
 }
@@ -124,16 +188,15 @@ std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
   return options;
 }
 
-// Eight slots at a time, as most tiles fit one of the first open cells.
+// Sixteen slots at a time, as most tiles fit one of the first open cells.
 bool hasValidPlacement(const Board& board, const Tile& tile) {
   const std::uint32_t turns = turnWord(tile);
-  const std::array<std::uint64_t, 4> turned{turnedBytes(turns, 0), turnedBytes(turns, 1), turnedBytes(turns, 2),
-                                            turnedBytes(turns, 3)};
+  const Turned turned(turns);
   const Board::OpenSlots open = board.openSlots();
-  for (std::size_t i = 0; i < open.count; i += 8) {
-    const unsigned live = static_cast<unsigned>(open.live[i / 64] >> (i % 64)) & 0xffu;
+  for (std::size_t i = 0; i < open.count; i += 16) {
+    const unsigned live = static_cast<unsigned>(open.live[i / 64] >> (i % 64)) & 0xffffu;
     unsigned fit = 0;
-    for (unsigned r = 0; r < 4; ++r) fit |= fitsOfEight(open, i, turned[r]);
+    for (unsigned r = 0; r < 4; ++r) fit |= fitsOfSixteen(open, i, turned, r);
     if ((fit & live) != 0) return true;
   }
   return false;

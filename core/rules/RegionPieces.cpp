@@ -9,40 +9,65 @@ namespace tessaland {
 
 namespace {
 
+// Bit s set when the region (or farm) r is the one given for side s.
+unsigned matches(const std::array<std::int32_t, 4>& given, std::int32_t r) {
+  return static_cast<unsigned>(given[0] == r) | static_cast<unsigned>(given[1] == r) << 1 |
+         static_cast<unsigned>(given[2] == r) << 2 | static_cast<unsigned>(given[3] == r) << 3;
+}
+
 // The pieces in the regions given (-1 for none) through the tile's sides, and
 // in its farms when asked: only the end of a turn's question leaves the farms
 // out, and then no tractor's farm is looked up.
 TilePieces piecesIn(const Board& board, std::int32_t at, const std::array<std::int32_t, 4>& regions,
                     bool withFarms) {
-  TilePieces out;
   std::array<std::int32_t, 4> farms{-1, -1, -1, -1};
   if (withFarms) {
     for (int q = 0; q < 4; ++q) farms[static_cast<std::size_t>(q)] = board.farmOf(at, q);
   }
-  // Which tiles carry a piece, gathered first without a branch: whether a
-  // tile has one is as good as random, and most have none.
+  // The tiles that carry a piece are gathered first, then sorted into
+  // farmers on sides and tractors, all without a branch: whether a tile has
+  // a piece, and which, is as good as random, and most have none.
   const auto& tiles = board.tiles();
   thread_local std::vector<std::int32_t> carrying;
+  thread_local std::vector<std::int32_t> farmers;
+  thread_local std::vector<std::int32_t> tractors;
   carrying.resize(tiles.size());
   std::size_t k = 0;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     carrying[k] = static_cast<std::int32_t>(i);
     k += tiles[i]->meeple != nullptr;
   }
+  farmers.resize(k);
+  tractors.resize(k);
+  std::size_t nf = 0;
+  std::size_t nt = 0;
   for (std::size_t j = 0; j < k; ++j) {
     const std::int32_t pos = carrying[j];
-    const Meeple* m = tiles[static_cast<std::size_t>(pos)]->meeple.get();
-    if (m->regionOnTile >= 0 && m->regionOnTile < Region::CENTER) {
-      const std::int32_t r = board.regionOf(pos, m->regionOnTile);
-      for (std::size_t s = 0; s < 4; ++s) out.sides[s] = out.sides[s] || (r >= 0 && regions[s] == r);
-    } else if (m->regionOnTile == Region::CENTER && pos == at) {
-      out.sides[Region::CENTER] = true;
-    }
-    if (withFarms && m->quadrantOnTile >= 0 && m->quadrantOnTile < 4) {
-      const std::int32_t f = board.farmOf(pos, m->quadrantOnTile);
-      for (std::size_t q = 0; q < 4; ++q) out.quadrants[q] = out.quadrants[q] || farms[q] == f;
+    const Meeple& m = *tiles[static_cast<std::size_t>(pos)]->meeple;
+    farmers[nf] = pos;
+    nf += static_cast<unsigned>(m.regionOnTile) < static_cast<unsigned>(Region::CENTER);
+    tractors[nt] = pos;
+    nt += static_cast<unsigned>(m.quadrantOnTile) < 4u;
+  }
+  const Meeple* own = tiles[static_cast<std::size_t>(at)]->meeple.get();
+  const bool centre = own != nullptr && own->regionOnTile == Region::CENTER;
+  unsigned sides = 0;
+  for (std::size_t j = 0; j < nf; ++j) {
+    const std::int32_t pos = farmers[j];
+    const std::int32_t r = board.regionOf(pos, tiles[static_cast<std::size_t>(pos)]->meeple->regionOnTile);
+    sides |= r >= 0 ? matches(regions, r) : 0u;
+  }
+  unsigned quadrants = 0;
+  if (withFarms) {
+    for (std::size_t j = 0; j < nt; ++j) {
+      const std::int32_t pos = tractors[j];
+      quadrants |= matches(farms, board.farmOf(pos, tiles[static_cast<std::size_t>(pos)]->meeple->quadrantOnTile));
     }
   }
+  TilePieces out;
+  for (std::size_t s = 0; s < 4; ++s) out.sides[s] = (sides >> s) & 1u;
+  out.sides[Region::CENTER] = centre;
+  for (std::size_t q = 0; q < 4; ++q) out.quadrants[q] = (quadrants >> q) & 1u;
   return out;
 }
 
