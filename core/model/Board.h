@@ -100,8 +100,8 @@ class Board {
   };
   const std::vector<EdgeDemand>& openDemands() const;
   // Both as the board keeps them: one slot per cell ever found open, in the
-  // order found, in parallel arrays so that a scan can take eight demands at
-  // a time; a slot whose cell was taken since stays, with its bit in `live`
+  // order found, in parallel arrays so that a scan can take many demands at
+  // once; a slot whose cell was taken since stays, with its bit in `live`
   // cleared (bit i % 64 of word i / 64). There are `count` slots; the
   // demand arrays run on to a whole number of 64 slots with zero bytes.
   struct OpenSlots {

@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace tessaland {
 
 SideCodes turnedCodes(const SideCodes& codes, int d) {
@@ -70,10 +66,16 @@ unsigned zeroBytes(std::uint64_t x) {
 
 #endif
 
+#if defined(__SSE2__)
+// Sixteen bytes, compared byte by byte; the processor turns the comparison
+// into one bit per byte.
+using Bytes16 = char __attribute__((vector_size(16)));
+#endif
+
 // The tile's families in each of its four turns, once in every byte.
 struct Turned {
 #if defined(__SSE2__)
-  __m128i vectors[4];
+  Bytes16 vectors[4];
 #else
   std::array<std::uint64_t, 4> words{};
 #endif
@@ -81,7 +83,7 @@ struct Turned {
     for (unsigned r = 0; r < 4; ++r) {
       const auto family = static_cast<std::uint8_t>(turns >> (8 * r));
 #if defined(__SSE2__)
-      vectors[r] = _mm_set1_epi8(static_cast<char>(family));
+      vectors[r] = Bytes16{} + static_cast<char>(family);
 #else
       words[r] = family * ONES;
 #endif
@@ -95,10 +97,12 @@ struct Turned {
 // fit.
 unsigned fitsOfSixteen(const Board::OpenSlots& open, std::size_t i, const Turned& turned, unsigned r) {
 #if defined(__SSE2__)
-  const __m128i families = _mm_loadu_si128(reinterpret_cast<const __m128i*>(open.families + i));
-  const __m128i masks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(open.masks + i));
-  const __m128i x = _mm_and_si128(_mm_xor_si128(families, turned.vectors[r]), masks);
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_setzero_si128())));
+  Bytes16 families;
+  Bytes16 masks;
+  std::memcpy(&families, open.families + i, sizeof families);
+  std::memcpy(&masks, open.masks + i, sizeof masks);
+  const Bytes16 x = (families ^ turned.vectors[r]) & masks;
+  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Bytes16>(x == Bytes16{})));
 #else
   const auto eight = [&](std::size_t at) {
     return zeroBytes((eightAt(open.families, at) ^ turned.words[r]) & eightAt(open.masks, at));

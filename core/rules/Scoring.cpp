@@ -70,12 +70,24 @@ void award(int points, const MeepleList& meeples, const std::vector<Cell>& cells
       if (m->parentTile != nullptr) m->parentTile->removeModelMeeple();
     }
   }
+  // The winners in seat order; the last takes the records themselves, those
+  // before it a copy.
+  thread_local std::vector<int> winnersBuffer;
+  std::vector<int>& winners = winnersBuffer;
+  winners.clear();
   for (std::size_t seat = 0; seat < ledger.seatCount(); ++seat) {
     const int id = ledger.seatPlayerID(seat);
     auto it = std::find_if(counts.begin(), counts.end(), [&](const Count& c) { return c.playerID == id; });
-    if (it == counts.end() || it->n != highest) continue;
-    ledger.addScore(id, points);
-    out.push_back(ScoreAnimation{cells, points, center, id, raws});
+    if (it != counts.end() && it->n == highest) winners.push_back(id);
+  }
+  const std::size_t n = winners.size();
+  for (std::size_t w = 0; w < n; ++w) {
+    ledger.addScore(winners[w], points);
+    if (w + 1 == n) {
+      out.push_back(ScoreAnimation{cells, points, center, winners[w], std::move(raws)});
+    } else {
+      out.push_back(ScoreAnimation{cells, points, center, winners[w], raws});
+    }
   }
 }
 
@@ -226,9 +238,10 @@ void calcEndTurn(const Board& board, Tile* placed, ScoreLedger& ledger,
   for (std::size_t k = 0; k < 8; ++k) {
     const std::int32_t i = ring[k];
     if (i < 0) continue;
+    if (board.ringCount(i) != 8) continue;
     Tile* t = board.tileAt(i);
     const auto& centre = t->featureObjs[Region::CENTER];
-    if (!centre || board.ringCount(i) != 8) continue;
+    if (!centre) continue;
     MeepleList list;
     if (t->meeple && t->meeple->regionOnTile == Region::CENTER) list.push_back(t->meeple);
     award(fullBlockValue(*centre), list, blockCells(cells[k]), true, ledger, animationData);
