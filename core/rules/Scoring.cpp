@@ -1,6 +1,7 @@
 #include "core/rules/Scoring.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "core/model/Region.h"
@@ -235,10 +236,16 @@ void calcEndTurn(const Board& board, Tile* placed, ScoreLedger& ledger,
   // The first cloister or windmill around the tile that this tile finished.
   const auto ring = board.ringOf(at);
   const auto cells = ringAround(cell);
+  // The neighbours whose blocks are full, found without a branch on each:
+  // few are.
+  unsigned full = 0;
   for (std::size_t k = 0; k < 8; ++k) {
     const std::int32_t i = ring[k];
-    if (i < 0) continue;
-    if (board.ringCount(i) != 8) continue;
+    full |= static_cast<unsigned>((i >= 0) & (board.ringCount(std::max(i, 0)) == 8)) << k;
+  }
+  for (; full != 0; full &= full - 1) {
+    const auto k = static_cast<std::size_t>(std::countr_zero(full));
+    const std::int32_t i = ring[k];
     Tile* t = board.tileAt(i);
     const auto& centre = t->featureObjs[Region::CENTER];
     if (!centre) continue;
