@@ -24,44 +24,29 @@ TilePieces piecesIn(const Board& board, std::int32_t at, const std::array<std::i
   if (withFarms) {
     for (int q = 0; q < 4; ++q) farms[static_cast<std::size_t>(q)] = board.farmOf(at, q);
   }
-  // The tiles that carry a piece are gathered first, then sorted into
-  // farmers on sides and tractors, all without a branch: whether a tile has
-  // a piece, and which, is as good as random, and most have none.
+  // The tiles that carry a piece are gathered first without a branch:
+  // whether a tile has one is as good as random, and most have none.
   const auto& tiles = board.tiles();
   thread_local std::vector<std::int32_t> carrying;
-  thread_local std::vector<std::int32_t> farmers;
-  thread_local std::vector<std::int32_t> tractors;
   carrying.resize(tiles.size());
   std::size_t k = 0;
   for (std::size_t i = 0; i < tiles.size(); ++i) {
     carrying[k] = static_cast<std::int32_t>(i);
     k += tiles[i]->meeple != nullptr;
   }
-  farmers.resize(k);
-  tractors.resize(k);
-  std::size_t nf = 0;
-  std::size_t nt = 0;
-  for (std::size_t j = 0; j < k; ++j) {
-    const std::int32_t pos = carrying[j];
-    const Meeple& m = *tiles[static_cast<std::size_t>(pos)]->meeple;
-    farmers[nf] = pos;
-    nf += static_cast<unsigned>(m.regionOnTile) < static_cast<unsigned>(Region::CENTER);
-    tractors[nt] = pos;
-    nt += static_cast<unsigned>(m.quadrantOnTile) < 4u;
-  }
   const Meeple* own = tiles[static_cast<std::size_t>(at)]->meeple.get();
   const bool centre = own != nullptr && own->regionOnTile == Region::CENTER;
   unsigned sides = 0;
-  for (std::size_t j = 0; j < nf; ++j) {
-    const std::int32_t pos = farmers[j];
-    const std::int32_t r = board.regionOf(pos, tiles[static_cast<std::size_t>(pos)]->meeple->regionOnTile);
-    sides |= r >= 0 ? matches(regions, r) : 0u;
-  }
   unsigned quadrants = 0;
-  if (withFarms) {
-    for (std::size_t j = 0; j < nt; ++j) {
-      const std::int32_t pos = tractors[j];
-      quadrants |= matches(farms, board.farmOf(pos, tiles[static_cast<std::size_t>(pos)]->meeple->quadrantOnTile));
+  for (std::size_t j = 0; j < k; ++j) {
+    const std::int32_t pos = carrying[j];
+    const Meeple& m = *tiles[static_cast<std::size_t>(pos)]->meeple;
+    if (static_cast<unsigned>(m.regionOnTile) < static_cast<unsigned>(Region::CENTER)) {
+      const std::int32_t r = board.regionOf(pos, m.regionOnTile);
+      sides |= r >= 0 ? matches(regions, r) : 0u;
+    }
+    if (withFarms && static_cast<unsigned>(m.quadrantOnTile) < 4u) {
+      quadrants |= matches(farms, board.farmOf(pos, m.quadrantOnTile));
     }
   }
   TilePieces out;
