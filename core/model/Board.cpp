@@ -1,6 +1,7 @@
 #include "core/model/Board.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "core/model/FarmEdges.h"
@@ -24,11 +25,20 @@ Board::Board(const Board& other)
       farmSize_(other.farmSize_),
       ring_(other.ring_),
       fullRings_(other.fullRings_),
-      open_(other.open_),
-      openSeq_(other.openSeq_),
-      nextSeq_(other.nextSeq_),
-      openIndex_(other.openIndex_),
-      openListed_(false) {}
+      openListed_(false) {
+  // Only the live slots come along, renumbered in their order.
+  const std::size_t n = other.openCell_.size();
+  const std::size_t slots = (n + 63) / 64 * 64;
+  openCell_.reserve(slots);
+  openFamilies_.reserve(slots);
+  openMask_.reserve(slots);
+  openLive_.reserve(slots / 64);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!((other.openLive_[i / 64] >> (i % 64)) & 1)) continue;
+    index_.put(other.openCell_[i], static_cast<std::int32_t>(openCell_.size() * 2 + 1));
+    appendOpen(other.openCell_[i], EdgeDemand{other.openFamilies_[i], other.openMask_[i]});
+  }
+}
 
 Board& Board::operator=(const Board& other) {
   if (this != &other) *this = Board(other);
@@ -37,19 +47,23 @@ Board& Board::operator=(const Board& other) {
 
 void Board::add(TilePtr tile) {
   if (!tile || !tile->positioned()) throw std::invalid_argument("a board tile must stand on a cell");
-  if (index_.find(tile->indexes) >= 0) {
-    throw std::invalid_argument("cell " + std::to_string(tile->indexes.x) + "," +
-                                std::to_string(tile->indexes.y) + " is taken");
+  const Cell c = tile->indexes;
+  const std::int32_t own = index_.find(c);
+  if (tileOfEntry(own) >= 0) {
+    throw std::invalid_argument("cell " + std::to_string(c.x) + "," + std::to_string(c.y) + " is taken");
   }
   if (tiles_.capacity() == 0) reserveFor(static_cast<std::size_t>(TOTAL_TILES));
   frames_.push_back(undo_.size());
   const auto at = static_cast<std::int32_t>(tiles_.size());
   firstNewPair_ = at * 4;
-  const Cell c = tile->indexes;
-  index_.put(c, at);
+  index_.put(c, at * 2);
+  // One lookup per edge finds a neighbour tile or an open cell.
   std::array<std::int32_t, 4> links{-1, -1, -1, -1};
+  std::array<std::int32_t, 4> openNext{-1, -1, -1, -1};
   for (int s = 0; s < 4; ++s) {
-    const std::int32_t n = index_.find(acrossSide(c, s));
+    const std::int32_t v = index_.find(acrossSide(c, s));
+    openNext[static_cast<std::size_t>(s)] = openOfEntry(v);
+    const std::int32_t n = tileOfEntry(v);
     if (n < 0) continue;
     links[static_cast<std::size_t>(s)] = n;
     adjacency_[static_cast<std::size_t>(n)][static_cast<std::size_t>((s + 2) % 4)] = at;
@@ -57,7 +71,9 @@ void Board::add(TilePtr tile) {
   adjacency_.push_back(links);
 
   std::uint8_t around = 0;
-  for (const std::int32_t m : ringFrom(c, links)) {
+  lastRing_ = ringFrom(c, links);
+  lastRingTile_ = at;
+  for (const std::int32_t m : lastRing_) {
     if (m < 0) continue;
     ++around;
     const auto mi = static_cast<std::size_t>(m);
@@ -77,7 +93,7 @@ void Board::add(TilePtr tile) {
   const Tile& t = *tiles_.back();
   joinRegions(at, t, links);
   joinFarms(at, t, links);
-  extendOpenCells(c, links);
+  extendOpenCells(c, openOfEntry(own), links, openNext);
 }
 
 // The eight cells around, in ringAround's order, from the edge neighbours'
@@ -88,7 +104,7 @@ std::array<std::int32_t, 8> Board::ringFrom(Cell c, const std::array<std::int32_
     if (na >= 0) return adjacency_[static_cast<std::size_t>(na)][static_cast<std::size_t>(towardsB)];
     const std::int32_t nb = links[static_cast<std::size_t>(b)];
     if (nb >= 0) return adjacency_[static_cast<std::size_t>(nb)][static_cast<std::size_t>(towardsA)];
-    return index_.find(cell);
+    return tileOfEntry(index_.find(cell));
   };
   using R = Region;
   return {links[R::RIGHT],
@@ -102,6 +118,7 @@ std::array<std::int32_t, 8> Board::ringFrom(Cell c, const std::array<std::int32_
 }
 
 std::array<std::int32_t, 8> Board::ringOf(std::int32_t tile) const {
+  if (tile == lastRingTile_) return lastRing_;
   return ringFrom(tileAt(tile)->indexes, adjacency_[static_cast<std::size_t>(tile)]);
 }
 
@@ -116,13 +133,14 @@ void Board::reserveFor(std::size_t n) {
   farmSize_.reserve(n * 4);
   ring_.reserve(n);
   fullRings_.reserve(n);
-  open_.reserve(n * 2 + 4);
-  openSeq_.reserve(n * 2 + 4);
-  killed_.reserve(n);
+  const std::size_t slots = (n * 3 + 4 + 63) / 64 * 64;
+  openCell_.reserve(slots);
+  openFamilies_.reserve(slots);
+  openMask_.reserve(slots);
+  openLive_.reserve(slots / 64);
   undo_.reserve(n * 24);
   frames_.reserve(n);
-  index_.reserve(n);
-  openIndex_.reserve(n + 4);
+  index_.reserve(n * 3 + 4);
 }
 
 void Board::uniteRegions(std::int32_t a, std::int32_t b) {
@@ -151,24 +169,44 @@ void Board::uniteFarms(std::int32_t a, std::int32_t b) {
   farmSize_[static_cast<std::size_t>(a)] += farmSize_[static_cast<std::size_t>(b)];
 }
 
+// A side s that does not end traversal joins every side whose code is of
+// its family: the groups are the parts of that joining, as sets of sides,
+// each named by its first side.
+std::array<int, 4> Board::sideGroups(const Tile& tile) {
+  std::array<unsigned, 4> part{1u, 2u, 4u, 8u};
+  std::array<int, 4> family{};
+  for (std::size_t o = 0; o < 4; ++o) family[o] = featureFamily(tile.features[o]);
+  for (std::size_t s = 0; s < 4; ++s) {
+    const auto& f = tile.featureObjs[s];
+    if (!f || f->endsTraversal) continue;
+    const int joins = featureFamily(f->id);
+    unsigned joined = 1u << s;
+    for (std::size_t o = 0; o < 4; ++o) joined |= static_cast<unsigned>(family[o] == joins) << o;
+    unsigned whole = 0;
+    for (const unsigned p : part) whole |= (p & joined) != 0 ? p : 0u;
+    for (unsigned& p : part) p = (p & whole) != 0 ? whole : p;
+  }
+  std::array<int, 4> group{};
+  for (std::size_t s = 0; s < 4; ++s) group[s] = std::countr_zero(part[s]);
+  return group;
+}
+
+std::array<int, 4> Board::quadrantGroups(const Tile& tile) {
+  std::array<int, 4> first{};
+  for (std::size_t q = 0; q < 4; ++q) {
+    std::size_t p = 0;
+    while (tile.farms[p] != tile.farms[q]) ++p;
+    first[q] = static_cast<int>(p);
+  }
+  return first;
+}
+
 // The sides a trace joins on the tile itself, then each edge: a featured side
 // facing an empty cell is an open edge; facing a featured side it joins that
 // side's region, whose edge towards this cell is open no more.
 void Board::joinRegions(std::int32_t at, const Tile& tile, const std::array<std::int32_t, 4>& links) {
-  // On the tile itself: a side that does not end traversal joins every
-  // side of its family. The tile's own pairs are new, so they are set
-  // directly, each to the first side of its group.
-  std::array<int, 4> group{0, 1, 2, 3};
-  for (int s = 0; s < 4; ++s) {
-    const auto& f = tile.featureObjs[static_cast<std::size_t>(s)];
-    if (!f || f->endsTraversal) continue;
-    for (int o = 0; o < 4; ++o) {
-      if (o == s || !featuresBindCodes(tile.features[static_cast<std::size_t>(o)], f->id)) continue;
-      const int from = group[static_cast<std::size_t>(o)];
-      const int to = group[static_cast<std::size_t>(s)];
-      for (int& g : group) g = g == from ? std::min(from, to) : g == to ? std::min(from, to) : g;
-    }
-  }
+  // On the tile itself the pairs are new, so they are set directly.
+  const std::array<int, 4> group = sideGroups(tile);
   std::array<std::int32_t, 4> sizes{};
   for (const int g : group) ++sizes[static_cast<std::size_t>(g)];
   for (std::size_t s = 0; s < 4; ++s) {
@@ -198,14 +236,9 @@ void Board::joinRegions(std::int32_t at, const Tile& tile, const std::array<std:
 
 void Board::joinFarms(std::int32_t at, const Tile& tile, const std::array<std::int32_t, 4>& links) {
   // Quadrants of one farm number join on the tile, under the first of them.
-  std::array<std::int32_t, 4> first{};
+  const std::array<int, 4> first = quadrantGroups(tile);
   std::array<std::int32_t, 4> sizes{};
-  for (std::size_t q = 0; q < 4; ++q) {
-    std::size_t p = 0;
-    while (tile.farms[p] != tile.farms[q]) ++p;
-    first[q] = static_cast<std::int32_t>(p);
-    ++sizes[p];
-  }
+  for (const int p : first) ++sizes[static_cast<std::size_t>(p)];
   for (std::size_t q = 0; q < 4; ++q) {
     farmParent_.push_back(at * 4 + first[q]);
     farmSize_.push_back(sizes[q]);
@@ -221,44 +254,61 @@ void Board::joinFarms(std::int32_t at, const Tile& tile, const std::array<std::i
 // A new last tile: its own cell leaves the open list and its empty neighbours
 // not yet listed join at the end, which is where a walk in board order would
 // first meet them. Open cells next to the tile now demand its facing codes.
-void Board::extendOpenCells(Cell c, const std::array<std::int32_t, 4>& links) {
+void Board::extendOpenCells(Cell c, std::int32_t own, const std::array<std::int32_t, 4>& links,
+                            const std::array<std::int32_t, 4>& openNext) {
   openListed_ = false;
-  if (const std::int32_t own = openIndex_.find(c); own >= 0) {
-    const std::size_t at = openPosition(own);
-    killed_.push_back(open_[at]);
+  if (own >= 0) {
+    setLive(static_cast<std::size_t>(own), false);
     log(Change::OPEN_KILL, own, 0);
-    open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(at));
-    openSeq_.erase(openSeq_.begin() + static_cast<std::ptrdiff_t>(at));
-    openIndex_.erase(c);
   }
   // An empty cell that is not listed has no occupied neighbour, so a new one
   // demands only what this tile shows it; a listed one adds that.
   const Tile& t = *tiles_.back();
   for (int s : {1, 0, 2, 3}) {
-    if (links[static_cast<std::size_t>(s)] >= 0) continue;
-    const Cell n = acrossSide(c, s);
+    const auto si = static_cast<std::size_t>(s);
+    if (links[si] >= 0) continue;
     const int facing = Region::opposite(s);
-    const auto families = static_cast<std::uint8_t>(featureFamily(t.features[static_cast<std::size_t>(s)]) << (2 * facing));
+    const auto families = static_cast<std::uint8_t>(featureFamily(t.features[si]) << (2 * facing));
     const auto mask = static_cast<std::uint8_t>(3u << (2 * facing));
-    if (const std::int32_t known = openIndex_.find(n); known >= 0) {
-      EdgeDemand& d = open_[openPosition(known)].demand;
-      log(Change::OPEN_DEMAND, known, d.families | (d.mask << 8));
-      d.families = static_cast<std::uint8_t>((d.families & ~mask) | families);
-      d.mask = static_cast<std::uint8_t>(d.mask | mask);
+    if (const std::int32_t known = openNext[si]; known >= 0) {
+      const auto k = static_cast<std::size_t>(known);
+      log(Change::OPEN_DEMAND, known, openFamilies_[k] | (openMask_[k] << 8));
+      openFamilies_[k] = static_cast<std::uint8_t>((openFamilies_[k] & ~mask) | families);
+      openMask_[k] = static_cast<std::uint8_t>(openMask_[k] | mask);
       continue;
     }
-    const std::int32_t seq = nextSeq_++;
-    open_.push_back(OpenEntry{n, EdgeDemand{families, mask}});
-    openSeq_.push_back(seq);
-    openIndex_.put(n, seq);
-    log(Change::OPEN_APPEND, seq, 0);
+    const Cell n = acrossSide(c, s);
+    const auto slot = static_cast<std::int32_t>(openCell_.size());
+    index_.put(n, slot * 2 + 1);
+    appendOpen(n, EdgeDemand{families, mask});
+    log(Change::OPEN_APPEND, slot, 0);
   }
 }
 
-// Open cells are listed by the number each got when found, so a cell's place
-// in the list is found by halving.
-std::size_t Board::openPosition(std::int32_t seq) const {
-  return static_cast<std::size_t>(std::lower_bound(openSeq_.begin(), openSeq_.end(), seq) - openSeq_.begin());
+void Board::appendOpen(Cell c, EdgeDemand d) {
+  const std::size_t slot = openCell_.size();
+  openCell_.push_back(c);
+  if (slot % 64 == 0) {
+    openFamilies_.resize(slot + 64, 0);
+    openMask_.resize(slot + 64, 0);
+    openLive_.push_back(0);
+  }
+  openFamilies_[slot] = d.families;
+  openMask_[slot] = d.mask;
+  setLive(slot, true);
+}
+
+void Board::popOpen() {
+  const std::size_t slot = openCell_.size() - 1;
+  setLive(slot, false);
+  openFamilies_[slot] = 0;
+  openMask_[slot] = 0;
+  if (slot % 64 == 0) {
+    openLive_.pop_back();
+    openFamilies_.resize(slot);
+    openMask_.resize(slot);
+  }
+  openCell_.pop_back();
 }
 
 void Board::removeLast() {
@@ -270,6 +320,9 @@ void Board::removeLast() {
     *this = Board(rest);
     return;
   }
+  lastRingTile_ = -1;
+  // The tile's cell goes first: undoing the tile may list it as open again.
+  index_.erase(tiles_.back()->indexes);
   const std::size_t start = frames_.back();
   frames_.pop_back();
   while (undo_.size() > start) {
@@ -285,23 +338,16 @@ void Board::removeLast() {
       case Change::RING: ring_[i] = static_cast<std::uint8_t>(u.old); break;
       case Change::FULL_RING: fullRings_.pop_back(); break;
       case Change::OPEN_DEMAND:
-        open_[openPosition(u.index)].demand =
-            EdgeDemand{static_cast<std::uint8_t>(u.old & 0xff), static_cast<std::uint8_t>(u.old >> 8)};
+        openFamilies_[i] = static_cast<std::uint8_t>(u.old & 0xff);
+        openMask_[i] = static_cast<std::uint8_t>(u.old >> 8);
         break;
-      case Change::OPEN_KILL: {
-        const auto at = static_cast<std::ptrdiff_t>(
-            std::lower_bound(openSeq_.begin(), openSeq_.end(), u.index) - openSeq_.begin());
-        open_.insert(open_.begin() + at, killed_.back());
-        openSeq_.insert(openSeq_.begin() + at, u.index);
-        openIndex_.put(killed_.back().cell, u.index);
-        killed_.pop_back();
+      case Change::OPEN_KILL:
+        setLive(i, true);
+        index_.put(openCell_[i], u.index * 2 + 1);
         break;
-      }
       case Change::OPEN_APPEND:
-        openIndex_.erase(open_.back().cell);
-        open_.pop_back();
-        openSeq_.pop_back();
-        nextSeq_ = u.index;
+        index_.erase(openCell_.back());
+        popOpen();
         break;
     }
   }
@@ -313,7 +359,6 @@ void Board::removeLast() {
   farmSize_.resize(pairs);
   ring_.pop_back();
 
-  index_.erase(tiles_.back()->indexes);
   for (int s = 0; s < 4; ++s) {
     const std::int32_t n = adjacency_.back()[static_cast<std::size_t>(s)];
     if (n >= 0) adjacency_[static_cast<std::size_t>(n)][static_cast<std::size_t>((s + 2) % 4)] = -1;
@@ -333,9 +378,10 @@ const std::vector<Cell>& Board::openCells() const {
   if (!openListed_) {
     openCells_.clear();
     openDemands_.clear();
-    for (const OpenEntry& e : open_) {
-      openCells_.push_back(e.cell);
-      openDemands_.push_back(e.demand);
+    for (std::size_t i = 0; i < openCell_.size(); ++i) {
+      if (!((openLive_[i / 64] >> (i % 64)) & 1)) continue;
+      openCells_.push_back(openCell_[i]);
+      openDemands_.push_back(EdgeDemand{openFamilies_[i], openMask_[i]});
     }
     openListed_ = true;
   }

@@ -34,7 +34,7 @@ class Board {
   bool empty() const { return tiles_.empty(); }
 
   Tile* at(int x, int y) const {
-    const std::int32_t i = index_.find(Cell{x, y});
+    const std::int32_t i = indexAt(Cell{x, y});
     return i < 0 ? nullptr : tiles_[static_cast<std::size_t>(i)].get();
   }
   Tile* at(Cell c) const { return at(c.x, c.y); }
@@ -43,7 +43,7 @@ class Board {
   // Board order positions: the position of the tile on a cell (-1 for none),
   // the tile at a position, and the position of the tile across side 0..3 of
   // the tile at position i (-1 at an open edge). Traversals walk these.
-  std::int32_t indexAt(Cell c) const { return index_.find(c); }
+  std::int32_t indexAt(Cell c) const { return tileOfEntry(index_.find(c)); }
   Tile* tileAt(std::int32_t i) const { return tiles_[static_cast<std::size_t>(i)].get(); }
   std::int32_t neighbourIndex(std::int32_t i, int side) const {
     return adjacency_[static_cast<std::size_t>(i)][static_cast<std::size_t>(side)];
@@ -99,12 +99,29 @@ class Board {
     std::uint8_t mask = 0;
   };
   const std::vector<EdgeDemand>& openDemands() const;
-  // Both together, as the board keeps them.
-  struct OpenEntry {
-    Cell cell;
-    EdgeDemand demand;
+  // Both as the board keeps them: one slot per cell ever found open, in the
+  // order found, in parallel arrays so that a scan can take many demands at
+  // once; a slot whose cell was taken since stays, with its bit in `live`
+  // cleared (bit i % 64 of word i / 64). There are `count` slots; the
+  // demand arrays run on to a whole number of 64 slots with zero bytes.
+  struct OpenSlots {
+    const Cell* cells;
+    const std::uint8_t* families;
+    const std::uint8_t* masks;
+    const std::uint64_t* live;
+    std::size_t count;
   };
-  const std::vector<OpenEntry>& openList() const { return open_; }
+  OpenSlots openSlots() const {
+    return OpenSlots{openCell_.data(), openFamilies_.data(), openMask_.data(), openLive_.data(),
+                     openCell_.size()};
+  }
+  // How a tile's own sides and quadrants go together before its edges join
+  // anything: each gets the first side (quadrant) of its group. A featured
+  // side that does not end traversal takes in every side of its family; a
+  // quadrant goes with those of the same farm number.
+  static std::array<int, 4> sideGroups(const Tile& tile);
+  static std::array<int, 4> quadrantGroups(const Tile& tile);
+
   // The packed side families of codes, as EdgeDemand compares them.
   static std::uint8_t packFamilies(const std::array<Feature, 5>& codes) {
     std::uint8_t p = 0;
@@ -123,10 +140,22 @@ class Board {
   void uniteFarms(std::int32_t a, std::int32_t b);
   void joinRegions(std::int32_t at, const Tile& tile, const std::array<std::int32_t, 4>& links);
   void joinFarms(std::int32_t at, const Tile& tile, const std::array<std::int32_t, 4>& links);
-  void extendOpenCells(Cell c, const std::array<std::int32_t, 4>& links);
+  void extendOpenCells(Cell c, std::int32_t own, const std::array<std::int32_t, 4>& links,
+                       const std::array<std::int32_t, 4>& openNext);
   std::array<std::int32_t, 8> ringFrom(Cell c, const std::array<std::int32_t, 4>& links) const;
   void reserveFor(std::size_t n);
-  std::size_t openPosition(std::int32_t seq) const;
+  void appendOpen(Cell c, EdgeDemand d);
+  void popOpen();
+  void setLive(std::size_t slot, bool live) {
+    const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+    std::uint64_t& w = openLive_[slot / 64];
+    w = live ? (w | bit) : (w & ~bit);
+  }
+
+  // One cell index serves tiles and open cells: a tile's board position p
+  // is stored as 2p, an open cell's slot s as 2s + 1.
+  static std::int32_t tileOfEntry(std::int32_t v) { return (v & 1) ? -1 : v >> 1; }
+  static std::int32_t openOfEntry(std::int32_t v) { return v >= 0 && (v & 1) ? v >> 1 : -1; }
 
   // One logged change: which value, where, and what it was.
   enum class Change : std::uint8_t {
@@ -155,19 +184,21 @@ class Board {
   std::vector<std::int32_t> farmSize_;
   std::vector<std::uint8_t> ring_;
   std::vector<std::int32_t> fullRings_;
-  // Open cells in the order found, each with the number it got then; a taken
-  // cell leaves the list (a short move of the entries after it) and waits in
-  // killed_ for an undo. The index maps open cells to their numbers.
-  std::vector<OpenEntry> open_;
-  std::vector<std::int32_t> openSeq_;
-  std::vector<OpenEntry> killed_;
-  std::int32_t nextSeq_ = 0;
-  CellIndex openIndex_;
+  // Open cells by slot, as openSlots() gives them; a taken cell only loses its
+  // live bit, so neither taking nor giving it back moves other slots. A copy
+  // leaves the dead slots behind.
+  std::vector<Cell> openCell_;
+  std::vector<std::uint8_t> openFamilies_;
+  std::vector<std::uint8_t> openMask_;
+  std::vector<std::uint64_t> openLive_;
   std::vector<Undo> undo_;
   // Where the changes of each of the last frames_.size() tiles start in
   // undo_ (a copy starts without).
   std::vector<std::size_t> frames_;
   std::int32_t firstNewPair_ = 0;  // the first pair of the tile being added
+  // The ring of the tile added last, which the end of its turn asks for.
+  std::array<std::int32_t, 8> lastRing_{};
+  std::int32_t lastRingTile_ = -1;
   mutable std::vector<Cell> openCells_;
   mutable std::vector<EdgeDemand> openDemands_;
   mutable bool openListed_ = true;

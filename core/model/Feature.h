@@ -46,17 +46,11 @@ int completionMultiplier(Feature code);
 // so on), so two codes join exactly when they are of one family; a test
 // holds this against the BINDINGS lists.
 constexpr int featureFamily(Feature code) {
-  switch (code) {
-    case Feature::R:
-    case Feature::RE: return 1;
-    case Feature::F:
-    case Feature::FC:
-    case Feature::FM: return 2;
-    case Feature::C:
-    case Feature::C2: return 3;
-    case Feature::N: break;
-  }
-  return 0;
+  // By code, in the order of Feature; looked up, as every new tile asks for
+  // many.
+  constexpr std::array<std::uint8_t, FEATURE_CODE_COUNT> families{0, 1, 1, 2, 2, 2, 3, 3};
+  const auto i = static_cast<std::size_t>(code);
+  return i < families.size() ? families[i] : 0;
 }
 
 // Whether two codes may meet across an edge or belong together on one tile:

@@ -42,11 +42,11 @@ TilePtr Tile::fromPic(int pic, int tileId, bool onlyModel) {
 }
 
 namespace {
+// Side i moves to side i + d round the four; a centre stays where it is.
 template <class T, std::size_t N>
 void turnSides(std::array<T, N>& a, int d) {
-  std::array<T, N> turned = a;
-  for (std::size_t i = 0; i < 4; ++i) turned[(i + static_cast<std::size_t>(d)) % 4] = a[i];
-  a = turned;
+  const std::array<T, 4> was{a[0], a[1], a[2], a[3]};
+  for (std::size_t i = 0; i < 4; ++i) a[(i + static_cast<std::size_t>(d)) % 4] = was[i];
 }
 }  // namespace
 

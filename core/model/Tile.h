@@ -36,14 +36,16 @@ class Tile {
   int picID = 0;
   int id = 0;
   int rotation = 0;
+  // The cell and the piece come first: scans over the board's tiles read
+  // them, and they share a cache line with the codes.
+  Cell indexes{OFF_BOARD, OFF_BOARD};
+  MeeplePtr meeple;
   std::array<Feature, 5> features{};
   std::array<std::optional<TileFeature>, 5> featureObjs{};
   std::array<int, 4> farms{};
   std::array<bool, 4> farmWalls{};
   std::array<MarkerSlot, 4> quadMarkerOverrides{};
   std::array<MarkerSlot, 5> featureMarkerOverrides{};
-  Cell indexes{OFF_BOARD, OFF_BOARD};
-  MeeplePtr meeple;
   bool modelOnly = true;
 
   // d clockwise quarter turns. Marker points turn about the centre only with

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace tessaland {
 
@@ -34,12 +35,98 @@ std::uint32_t turnWord(const Tile& tile) {
   return word;
 }
 
-// The first turn (0..3) whose families meet what the cell demands, or 4: the
-// lowest byte that the demand leaves zero, found for all four turns at once.
-unsigned firstFit(std::uint32_t turns, Board::EdgeDemand d) {
-  const std::uint32_t x = ((d.families * 0x01010101u) ^ turns) & (d.mask * 0x01010101u);
-  const std::uint32_t zero = (x - 0x01010101u) & ~x & 0x80808080u;
-  return static_cast<unsigned>(std::countr_zero(static_cast<std::uint64_t>(zero) | 0x8000000000ull) / 8);
+constexpr std::uint64_t ONES = 0x0101010101010101ull;
+
+std::uint64_t countBits(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ull;
+  x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+  x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  return (x * ONES) >> 56;
+}
+
+#if !defined(__SSE2__)
+constexpr std::uint64_t LOW_BITS = 0x7f7f7f7f7f7f7f7full;
+constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
+
+// Eight bytes of a slot array from slot i on, byte j of memory in bits
+// 8j..8j+7. The arrays run on to whole blocks of 64 slots.
+std::uint64_t eightAt(const std::uint8_t* bytes, std::size_t i) {
+  std::uint64_t w;
+  std::memcpy(&w, bytes + i, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+// One bit per byte that is zero, bit j for byte j.
+unsigned zeroBytes(std::uint64_t x) {
+  const std::uint64_t high = ~(((x & LOW_BITS) + LOW_BITS) | x) & HIGH_BITS;
+  // Each flag moves to bit 56 + j, and no two products overlap.
+  return static_cast<unsigned>(((high >> 7) * 0x0102040810204080ull) >> 56);
+}
+
+#endif
+
+#if defined(__SSE2__)
+// Sixteen bytes, compared byte by byte; the processor turns the comparison
+// into one bit per byte.
+using Bytes16 = char __attribute__((vector_size(16)));
+#endif
+
+// The tile's families in each of its four turns, once in every byte.
+struct Turned {
+#if defined(__SSE2__)
+  Bytes16 vectors[4];
+#else
+  std::array<std::uint64_t, 4> words{};
+#endif
+  explicit Turned(std::uint32_t turns) {
+    for (unsigned r = 0; r < 4; ++r) {
+      const auto family = static_cast<std::uint8_t>(turns >> (8 * r));
+#if defined(__SSE2__)
+      vectors[r] = Bytes16{} + static_cast<char>(family);
+#else
+      words[r] = family * ONES;
+#endif
+    }
+  }
+};
+
+// Bit j set when slot i + j fits the tile in turn r: its families in that
+// turn meet what the cell demands on every side that has a neighbour.
+// Sixteen slots are compared at once, one byte each, with no branch on the
+// fit.
+unsigned fitsOfSixteen(const Board::OpenSlots& open, std::size_t i, const Turned& turned, unsigned r) {
+#if defined(__SSE2__)
+  Bytes16 families;
+  Bytes16 masks;
+  std::memcpy(&families, open.families + i, sizeof families);
+  std::memcpy(&masks, open.masks + i, sizeof masks);
+  const Bytes16 x = (families ^ turned.vectors[r]) & masks;
+  return static_cast<unsigned>(__builtin_ia32_pmovmskb128(reinterpret_cast<Bytes16>(x == Bytes16{})));
+#else
+  const auto eight = [&](std::size_t at) {
+    return zeroBytes((eightAt(open.families, at) ^ turned.words[r]) & eightAt(open.masks, at));
+  };
+  return eight(i) | eight(i + 8) << 8;
+#endif
+}
+
+// For the 64 slots from `base` on, the live ones whose first fitting turn is
+// r, in fits[r]. Sixteen slots none of which is live are passed over.
+void fitsFrom(const Board::OpenSlots& open, std::size_t base, const Turned& turned,
+              std::array<std::uint64_t, 4>& fits) {
+  std::uint64_t left = open.live[base / 64];
+  std::array<std::uint64_t, 4> any{};
+  for (unsigned shift = 0; shift < 64; shift += 16) {
+    if (((left >> shift) & 0xffffu) == 0) continue;
+    for (unsigned r = 0; r < 4; ++r) {
+      any[r] |= static_cast<std::uint64_t>(fitsOfSixteen(open, base + shift, turned, r)) << shift;
+    }
+  }
+  for (std::size_t r = 0; r < 4; ++r) {
+    fits[r] = any[r] & left;
+    left &= ~any[r];
+  }
 }
 
 }  // namespace
@@ -47,47 +134,56 @@ unsigned firstFit(std::uint32_t turns, Board::EdgeDemand d) {
 // Walking every board tile's four neighbours in board order finds the empty
 // cells in exactly the order the board keeps them, so the walk runs over that
 // list instead; the board also keeps what each open cell's neighbours demand,
-// which is what checkCompatibility would look up.
+// which is what checkCompatibility would look up. Each cell goes with the
+// first turn that fits; the list is ordered by that turn, then by the cells'
+// order: a counting sort by turn.
 void getPlaceOptions(const Board& board, const Tile& tile, std::vector<MarkerPoint>& out) {
   const std::uint32_t turns = turnWord(tile);
-  // Each cell goes with the first turn that fits (4 for none); the list is
-  // ordered by that turn, then by the cells' order: a counting sort by turn.
-  // No branch depends on the fit, which the processor cannot predict: the
-  // counts and the next slot per turn are 12-bit lanes of one word, so that
-  // counting is no chain through memory, and cells that fit nowhere have a
-  // fifth lane, after the fitting ones, that is cut off at the end.
-  thread_local std::vector<MarkerPoint> scratch;
-  std::vector<MarkerPoint>& fits = scratch;
-  const auto& open = board.openList();
-  const std::size_t n = open.size();
-  if (n >= 0xfff) {
-    // Lanes too narrow: the same order by a plain stable sort.
-    out.clear();
-    for (const Board::OpenEntry& e : open) {
-      const unsigned r = firstFit(turns, e.demand);
-      if (r < 4) out.push_back(MarkerPoint{e.cell.x, e.cell.y, static_cast<int>(r)});
+  const Turned turned(turns);
+  const Board::OpenSlots open = board.openSlots();
+  const std::size_t blocks = (open.count + 63) / 64;
+  thread_local std::vector<std::array<std::uint64_t, 4>> scratch;
+  std::vector<std::array<std::uint64_t, 4>>& fits = scratch;
+  fits.resize(blocks);
+  // Each turn's options start after those of the turns before it: the next
+  // place of each turn is a 16-bit lane of one word.
+  std::array<std::uint64_t, 4> counts{};
+  for (std::size_t b = 0; b < blocks; ++b) {
+    fitsFrom(open, b * 64, turned, fits[b]);
+    for (std::size_t r = 0; r < 4; ++r) counts[r] += countBits(fits[b][r]);
+  }
+  const std::uint64_t total = counts[0] + counts[1] + counts[2] + counts[3];
+  out.resize(total);
+  if (total > 0xffff) {
+    // Lanes too narrow: each turn's fits read bit by bit.
+    std::size_t k = 0;
+    for (std::size_t r = 0; r < 4; ++r) {
+      for (std::size_t b = 0; b < blocks; ++b) {
+        for (std::uint64_t f = fits[b][r]; f != 0; f &= f - 1) {
+          const Cell c = open.cells[b * 64 + static_cast<std::size_t>(std::countr_zero(f))];
+          out[k++] = MarkerPoint{c.x, c.y, static_cast<int>(r)};
+        }
+      }
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const MarkerPoint& a, const MarkerPoint& b) { return a.rotation < b.rotation; });
     return;
   }
-  fits.resize(n);
-  std::uint64_t counts = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned r = firstFit(turns, open[i].demand);
-    fits[i] = MarkerPoint{open[i].cell.x, open[i].cell.y, static_cast<int>(r)};
-    counts += std::uint64_t{1} << (12 * r);
+  std::uint64_t next = (counts[0] << 16) | ((counts[0] + counts[1]) << 32) |
+                       ((counts[0] + counts[1] + counts[2]) << 48);
+  // One pass over the fitting slots in their order, each sent to its turn's
+  // next place: the only branch is the loop's.
+  for (std::size_t b = 0; b < blocks; ++b) {
+    const auto& f = fits[b];
+    // The two bits of each slot's turn.
+    const std::uint64_t low = f[1] | f[3];
+    const std::uint64_t high = f[2] | f[3];
+    for (std::uint64_t any = f[0] | f[1] | f[2] | f[3]; any != 0; any &= any - 1) {
+      const auto i = static_cast<unsigned>(std::countr_zero(any));
+      const auto r = static_cast<unsigned>(((low >> i) & 1u) | ((high >> i) & 1u) << 1);
+      const Cell c = open.cells[b * 64 + i];
+      out[(next >> (16 * r)) & 0xffffu] = MarkerPoint{c.x, c.y, static_cast<int>(r)};
+      next += std::uint64_t{1} << (16 * r);
+    }
   }
-  // Each turn's block starts after those of the turns before it.
-  std::uint64_t next = (counts << 12) + (counts << 24) + (counts << 36) + (counts << 48);
-  const auto fitting = static_cast<std::size_t>((next >> 48) & 0xfff);
-  out.resize(n);
-  for (const MarkerPoint& p : fits) {
-    const auto shift = 12 * static_cast<unsigned>(p.rotation);
-    out[static_cast<std::size_t>((next >> shift) & 0xfff)] = p;
-    next += std::uint64_t{1} << shift;
-  }
-  out.resize(fitting);
 }
 
 std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
@@ -96,10 +192,16 @@ std::vector<MarkerPoint> getPlaceOptions(const Board& board, const Tile& tile) {
   return options;
 }
 
+// Sixteen slots at a time, as most tiles fit one of the first open cells.
 bool hasValidPlacement(const Board& board, const Tile& tile) {
   const std::uint32_t turns = turnWord(tile);
-  for (const Board::OpenEntry& e : board.openList()) {
-    if (firstFit(turns, e.demand) < 4) return true;
+  const Turned turned(turns);
+  const Board::OpenSlots open = board.openSlots();
+  for (std::size_t i = 0; i < open.count; i += 16) {
+    const unsigned live = static_cast<unsigned>(open.live[i / 64] >> (i % 64)) & 0xffffu;
+    unsigned fit = 0;
+    for (unsigned r = 0; r < 4; ++r) fit |= fitsOfSixteen(open, i, turned, r);
+    if ((fit & live) != 0) return true;
   }
   return false;
 }

@@ -19,6 +19,11 @@ struct TilePieces {
 // each time, as they come and go without the board.
 TilePieces piecesAround(const Board& board, std::int32_t at);
 
+// The same for a tile (carrying no piece) as if it were laid on the empty
+// cell c, without laying it: its regions and farms would be its own groups
+// of sides and quadrants joined with those of the board across its edges.
+TilePieces piecesIfLaid(const Board& board, const Tile& tile, Cell c);
+
 // Whether a road, field, cloister or windmill of the tile is finished and
 // holds a piece: only then does the end of its turn award anything for the
 // tile's own regions.

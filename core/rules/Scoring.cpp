@@ -1,6 +1,7 @@
 #include "core/rules/Scoring.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "core/model/Region.h"
@@ -70,12 +71,24 @@ void award(int points, const MeepleList& meeples, const std::vector<Cell>& cells
       if (m->parentTile != nullptr) m->parentTile->removeModelMeeple();
     }
   }
+  // The winners in seat order; the last takes the records themselves, those
+  // before it a copy.
+  thread_local std::vector<int> winnersBuffer;
+  std::vector<int>& winners = winnersBuffer;
+  winners.clear();
   for (std::size_t seat = 0; seat < ledger.seatCount(); ++seat) {
     const int id = ledger.seatPlayerID(seat);
     auto it = std::find_if(counts.begin(), counts.end(), [&](const Count& c) { return c.playerID == id; });
-    if (it == counts.end() || it->n != highest) continue;
-    ledger.addScore(id, points);
-    out.push_back(ScoreAnimation{cells, points, center, id, raws});
+    if (it != counts.end() && it->n == highest) winners.push_back(id);
+  }
+  const std::size_t n = winners.size();
+  for (std::size_t w = 0; w < n; ++w) {
+    ledger.addScore(winners[w], points);
+    if (w + 1 == n) {
+      out.push_back(ScoreAnimation{cells, points, center, winners[w], std::move(raws)});
+    } else {
+      out.push_back(ScoreAnimation{cells, points, center, winners[w], raws});
+    }
   }
 }
 
@@ -223,12 +236,19 @@ void calcEndTurn(const Board& board, Tile* placed, ScoreLedger& ledger,
   // The first cloister or windmill around the tile that this tile finished.
   const auto ring = board.ringOf(at);
   const auto cells = ringAround(cell);
+  // The neighbours whose blocks are full, found without a branch on each:
+  // few are.
+  unsigned full = 0;
   for (std::size_t k = 0; k < 8; ++k) {
     const std::int32_t i = ring[k];
-    if (i < 0) continue;
+    full |= static_cast<unsigned>((i >= 0) & (board.ringCount(std::max(i, 0)) == 8)) << k;
+  }
+  for (; full != 0; full &= full - 1) {
+    const auto k = static_cast<std::size_t>(std::countr_zero(full));
+    const std::int32_t i = ring[k];
     Tile* t = board.tileAt(i);
     const auto& centre = t->featureObjs[Region::CENTER];
-    if (!centre || board.ringCount(i) != 8) continue;
+    if (!centre) continue;
     MeepleList list;
     if (t->meeple && t->meeple->regionOnTile == Region::CENTER) list.push_back(t->meeple);
     award(fullBlockValue(*centre), list, blockCells(cells[k]), true, ledger, animationData);

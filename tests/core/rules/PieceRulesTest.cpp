@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "core/model/TileCatalogue.h"
+#include "core/rules/Placement.h"
+#include "core/util/Random.h"
 #include "tests/core/rules/BoardFixture.h"
 
 namespace tessaland {
@@ -112,6 +118,74 @@ TEST(CanPlaceMeepleTest, LeavesTheBoardAndTheDrawnTileAsTheyWere) {
   EXPECT_FALSE(drawn->positioned());
   EXPECT_EQ(drawn->rotation, 0);
   EXPECT_EQ(drawn->meeple, nullptr);
+}
+
+// The literal reading: lay a copy of the drawn tile, turned, on a copy of the
+// board, and ask which of its places are free there; nothing for a taken
+// cell. A request is valid when a place it asks for is free.
+std::optional<FreePlaces> laidAndAsked(const Board& board, const Tile& drawn, int x, int y, int rotation) {
+  TilePtr copy = drawn.clone();
+  copy->rotate(rotation, false);
+  copy->position(x, y);
+  Board trial = board;
+  if (trial.at(x, y) != nullptr) return std::nullopt;
+  trial.add(copy);
+  return freePlacesOf(trial, copy.get());
+}
+bool valid(const std::optional<FreePlaces>& free, int side, int quadrant) {
+  if (!free || side > 4 || quadrant > 3) return false;
+  return (side > -1 && free->sides[static_cast<std::size_t>(side)]) ||
+         (quadrant > -1 && free->quadrants[static_cast<std::size_t>(quadrant)]);
+}
+
+int below(SeededRandom& rng, int n) { return static_cast<int>(rng.next() * n); }
+
+// Random boards with random pieces on them; every kind, already turned or
+// not, asked about every side and quadrant in every turn on every open
+// cell, where it may not even fit, and on a cell that touches nothing.
+TEST(CanPlaceMeepleTest, AnswersAsLayingTheTileOnACopyWould) {
+  for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+    SeededRandom rng(seed);
+    Board board;
+    auto start = Tile::fromPic(1 + below(rng, TILE_KINDS), 1);
+    start->position(0, 0);
+    board.add(start);
+    for (int id = 2; id <= 50; ++id) {
+      auto tile = Tile::fromPic(1 + below(rng, TILE_KINDS), id);
+      const auto options = getPlaceOptions(board, *tile);
+      if (options.empty()) continue;
+      const MarkerPoint at = options[static_cast<std::size_t>(below(rng, static_cast<int>(options.size())))];
+      tile->rotate(at.rotation, false);
+      tile->position(at.x, at.y);
+      board.add(tile);
+      if (below(rng, 3) == 0) {
+        tile->setModelMeeple(below(rng, 5), -1, 9 + below(rng, 2));
+      } else if (below(rng, 3) == 0) {
+        tile->setModelMeeple(-1, below(rng, 4), 9 + below(rng, 2));
+      }
+      if (id % 15 != 10) continue;
+      std::vector<Cell> cells = board.openCells();
+      cells.push_back(Cell{100, 100});
+      cells.push_back(board.tileAt(0)->indexes);
+      for (int pic = 1; pic <= TILE_KINDS; ++pic) {
+        const auto drawn = drawnTile(pic, below(rng, 4));
+        for (const Cell& c : cells) {
+          for (int r = 0; r < 4; ++r) {
+            const std::optional<FreePlaces> free = laidAndAsked(board, *drawn, c.x, c.y, r);
+            const std::string where = "seed " + std::to_string(seed) + " tile " + std::to_string(id) + " pic " +
+                                      std::to_string(pic) + " at " + std::to_string(c.x) + "," +
+                                      std::to_string(c.y) + " turn " + std::to_string(r);
+            for (const auto& [side, q] : std::vector<std::pair<int, int>>{
+                     {0, -1}, {1, -1}, {2, -1}, {3, -1}, {4, -1}, {-1, 0}, {-1, 1}, {-1, 2}, {-1, 3},
+                     {-1, -1}, {1, 2}, {5, -1}, {-1, 4}}) {
+              ASSERT_EQ(canPlaceMeeple(board, *drawn, c.x, c.y, r, side, q), valid(free, side, q))
+                  << where << " side " << side << " quadrant " << q;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
