@@ -313,7 +313,11 @@ void Room::store(const char *playedBy, bool ended, std::optional<json> announced
   if (ended || turns_ % FULL_RECORD_TURNS == 0 || drewAtRandom) {
     turn.state = gameRecord().dump();
   }
-  turn.seats = seatRecords();
+  // The seats change only when someone leaves (stored at once as well).
+  if (seatsChanged_ || ended) {
+    turn.seats = seatRecords();
+    seatsChanged_ = false;
+  }
   turn.finished = ended;
   RoomMoveRecord &move = turn.move;
   move.turn = turns_;
@@ -576,6 +580,7 @@ void Room::leave(int personId) {
   s->left = true;
   s->ready = false;
   s->connection.reset();
+  seatsChanged_ = true;
   if (connection) {
     context_.peers.setBudget(*connection, BudgetKind::Lobby);
   }

@@ -117,6 +117,8 @@ private:
   // A finished turn is being committed: nothing is sent and no turn is
   // played until it is.
   bool committing_ = false;
+  // A seat changed since the last turn stored.
+  bool seatsChanged_ = false;
   std::optional<tessaland::TimerId> timer_;
   // Finished turns so far; the moves are numbered by it.
   int turns_ = 0;

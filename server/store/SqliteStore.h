@@ -85,6 +85,8 @@ private:
   std::optional<AccountRecord> accountWhere(const char *sql, const std::string *text, int64_t number);
   std::vector<RoomSeatRecord> seatsOf(int64_t roomId);
   // Called with the mutex held, inside a transaction.
+  // The room's game record, written after turn.
+  void writeRecord(int64_t roomId, const std::string &state, int turn);
   void writeTurn(const TurnRecord &turn);
   ResetOutcome resetState(const std::string &digest, int64_t nowMs, int64_t *accountId);
 

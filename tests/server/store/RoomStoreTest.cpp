@@ -27,13 +27,40 @@ TEST(RoomStore, AnAccountsOnlyDatabaseGainsTheRoomTablesAndKeepsItsAccounts) {
   {
     // As the first release left it: schema 1, no rooms.
     SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
-    db.exec("DROP TABLE room_moves; DROP TABLE room_seats; DROP TABLE rooms; PRAGMA user_version = 1");
+    db.exec("DROP TABLE room_records; DROP TABLE room_moves; DROP TABLE room_seats; DROP TABLE rooms; "
+            "PRAGMA user_version = 1");
   }
   SqliteStore store(file);
   EXPECT_TRUE(store.accountByNickname("anna"));
   EXPECT_GT(store.createRoom("{}", 5), 0);
   SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
   EXPECT_EQ(db.execAndGet("PRAGMA user_version").getInt(), SCHEMA_VERSION);
+}
+
+TEST(RoomStore, ARunningRoomOfTheLastSchemaKeepsItsRecordWhenTheRecordMovesToItsOwnTable) {
+  TempFolder folder;
+  auto file = folder.path() / "t.db";
+  { SqliteStore store(file); }
+  {
+    // As schema 3 left it: the record and its turn in the room's row.
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+    db.exec("DROP TABLE room_records; ALTER TABLE rooms ADD COLUMN state TEXT NOT NULL DEFAULT ''; "
+            "ALTER TABLE rooms ADD COLUMN state_turn INTEGER NOT NULL DEFAULT 0; PRAGMA user_version = 3; "
+            "INSERT INTO rooms (id, status, settings, created_at, turn, state, state_turn) "
+            "VALUES (5, 'running', '{}', 1, 12, 'record10', 10), (6, 'waiting', '{}', 2, 0, '', 0); "
+            "INSERT INTO room_seats VALUES (5, 0, 7, 7, 'anna', 0, 0)");
+  }
+  SqliteStore store(file);
+  std::vector<StoredRoom> running = store.runningRooms();
+  ASSERT_EQ(running.size(), 1u);
+  EXPECT_EQ(running[0].id, 5);
+  EXPECT_EQ(running[0].state, "record10");
+  EXPECT_EQ(running[0].stateTurn, 10);
+  EXPECT_EQ(running[0].turn, 12);
+  ASSERT_EQ(running[0].seats.size(), 1u);
+  std::optional<StoredRoom> waiting = store.room(6);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->state, "");
 }
 
 TEST(RoomStore, KeepsEachTurnAndOnlyRunningRoomsComeBack) {
