@@ -30,9 +30,11 @@ SqliteStore::SqliteStore(const std::filesystem::path &file) {
   db_->exec("PRAGMA synchronous = FULL");
   db_->exec("PRAGMA foreign_keys = ON");
   migrateSchema(*db_);
+  checkpointer_ = std::make_unique<WalCheckpointer>(file, db_->getHandle());
 }
 
 SqliteStore::~SqliteStore() {
+  checkpointer_.reset();
   // Statements go before the connection they belong to.
   statements_.clear();
 }
