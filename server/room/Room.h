@@ -87,6 +87,9 @@ private:
   // Hands the finished turn to the writer; what the call said goes out, and
   // the next turn begins, once the turn is committed.
   void store(const char *playedBy, bool ended, std::optional<nlohmann::json> announced, bool drewAtRandom);
+  // Hands a record to the writer; nothing is sent and no turn is played
+  // until it is committed.
+  void commit(TurnRecord turn, bool ended, std::optional<nlohmann::json> announced);
   // Plays the stored moves after the stored record again; why it could
   // not, or empty.
   std::string replay(const StoredRoom &stored);

@@ -326,6 +326,12 @@ void SqliteStore::startRoom(int64_t id, const std::vector<RoomSeatRecord> &seats
                             int64_t atMs) {
   std::lock_guard lock(mutex_);
   SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
+  writeStart(id, seats, state, atMs);
+  transaction.commit();
+}
+
+void SqliteStore::writeStart(int64_t id, const std::vector<RoomSeatRecord> &seats, const std::string &state,
+                             int64_t atMs) {
   Prepared update = prepare("UPDATE rooms SET status = 'running', started_at = ?, turn = 0 WHERE id = ?");
   update->bind(1, atMs);
   update->bind(2, id);
@@ -343,7 +349,6 @@ void SqliteStore::startRoom(int64_t id, const std::vector<RoomSeatRecord> &seats
     insert->bind(7, seat.left ? 1 : 0);
     insert->exec();
   }
-  transaction.commit();
 }
 
 void SqliteStore::saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
@@ -355,7 +360,11 @@ void SqliteStore::saveTurns(const std::vector<TurnRecord> &turns) {
   std::lock_guard lock(mutex_);
   SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
   for (const TurnRecord &turn : turns) {
-    writeTurn(turn);
+    if (turn.starts) {
+      writeStart(turn.roomId, turn.seats, turn.state, turn.move.atMs);
+    } else {
+      writeTurn(turn);
+    }
   }
   transaction.commit();
 }

@@ -90,6 +90,7 @@ private:
   // The room's game record, written after turn.
   void writeRecord(int64_t roomId, const std::string &state, int turn);
   void writeTurn(const TurnRecord &turn);
+  void writeStart(int64_t id, const std::vector<RoomSeatRecord> &seats, const std::string &state, int64_t atMs);
   ResetOutcome resetState(const std::string &digest, int64_t nowMs, int64_t *accountId);
 
   std::mutex mutex_;

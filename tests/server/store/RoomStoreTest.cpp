@@ -113,3 +113,25 @@ TEST(RoomStore, KeepsEachTurnAndOnlyRunningRoomsComeBack) {
   EXPECT_GT(store.createRoom("{}", 60), abandoned);
   EXPECT_FALSE(store.room(abandoned + 100));
 }
+
+TEST(RoomStore, AGameStartHandedOverWithTurnsIsStoredAheadOfThemInOneCommit) {
+  TempFolder folder;
+  SqliteStore store(folder.path() / "t.db");
+  int64_t id = store.createRoom("{}", 1);
+  TurnRecord start;
+  start.roomId = id;
+  start.state = "record0";
+  start.seats = twoSeats();
+  start.move.atMs = 20;
+  start.starts = true;
+  TurnRecord first{id, 1, "", {}, RoomMoveRecord{1, 7, R"({"x":1})", "person", 30}, false};
+  store.saveTurns({start, first});
+  std::vector<StoredRoom> running = store.runningRooms();
+  ASSERT_EQ(running.size(), 1u);
+  EXPECT_EQ(running[0].state, "record0");
+  EXPECT_EQ(running[0].stateTurn, 0);
+  EXPECT_EQ(running[0].turn, 1);
+  ASSERT_EQ(running[0].seats.size(), 2u);
+  EXPECT_EQ(running[0].seats[1].nickname, "Robot 1");
+  EXPECT_EQ(store.roomMoves(id).size(), 1u);
+}
