@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ void askForShortSlices() {
   } attributes{};
   attributes.size = sizeof attributes;
   attributes.policy = 0; // SCHED_OTHER
+  // The process's nice value stays as the operator set it.
+  attributes.nice = getpriority(PRIO_PROCESS, 0);
   attributes.runtimeNs = 100'000;
   syscall(SYS_sched_setattr, 0, &attributes, 0);
 #endif
