@@ -12,6 +12,14 @@
 
 namespace tessaland::server {
 
+Frame frameOf(const std::string &name, const nlohmann::json &message) {
+  nlohmann::json envelope = {{msg::NAME, name}, {msg::MESSAGE, message}};
+  // Texts from players may hold invalid UTF-8; they go out replaced rather
+  // than failing the whole message.
+  return std::make_shared<const std::string>(
+      protocol::frame(envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+}
+
 int64_t Connection::now() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -67,7 +75,8 @@ void Connection::onBytes(std::size_t count) {
 void Connection::handleText(const std::string &text) {
   std::optional<Envelope> envelope = readMessage(text);
   if (envelope && envelope->name == msg::PING) {
-    send(msg::PONG, nlohmann::json::object());
+    static const Frame pong = frameOf(msg::PONG, nlohmann::json::object());
+    send(pong);
     return;
   }
   switch (budget_.spend(now())) {
@@ -84,14 +93,18 @@ void Connection::send(const std::string &name, const nlohmann::json &message) {
   if (closing_ || !socket_.is_open()) {
     return;
   }
+  send(frameOf(name, message));
+}
+
+void Connection::send(const Frame &frame) {
+  if (closing_ || !socket_.is_open()) {
+    return;
+  }
   if (queue_.size() >= settings_.maxQueuedMessages) {
     fail("client does not read");
     return;
   }
-  nlohmann::json envelope = {{msg::NAME, name}, {msg::MESSAGE, message}};
-  // Texts from players may hold invalid UTF-8; they go out replaced rather
-  // than failing the whole message.
-  queue_.push_back(protocol::frame(envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+  queue_.push_back(frame);
   // What one pass of the loop sends to this connection (a turn's several
   // commands) goes out in one write.
   if (!writing_ && !writePosted_) {
@@ -109,8 +122,8 @@ void Connection::writeMore() {
   }
   writing_ = true;
   buffers_.clear();
-  for (const std::string &frame : queue_) {
-    buffers_.push_back(asio::buffer(frame));
+  for (const Frame &frame : queue_) {
+    buffers_.push_back(asio::buffer(*frame));
   }
   auto self = shared_from_this();
   asio::async_write(socket_, buffers_, [self](const std::error_code &error, std::size_t) {

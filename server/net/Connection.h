@@ -51,6 +51,7 @@ public:
 
   void start();
   void send(const std::string &name, const nlohmann::json &message);
+  void send(const Frame &frame);
   // Writes what is queued, then closes; cut after lingerMs in any case.
   void closeAfterWrites();
   // Closes at once, without telling the owner.
@@ -81,7 +82,7 @@ private:
   MessageBudget budget_;
   std::array<char, 4096> buffer_{};
   std::string carried_;
-  std::deque<std::string> queue_;
+  std::deque<Frame> queue_;
   // The frames of the write under way: the front of the queue.
   std::vector<asio::const_buffer> buffers_;
   bool writing_ = false;

@@ -4,6 +4,7 @@
 
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace tessaland::server {
@@ -85,24 +86,32 @@ void GameListener::acceptMore() {
 }
 
 void GameListener::sweepLater() {
-  sweepTimer_.expires_after(std::chrono::milliseconds(settings_.sweepMs));
+  sweepTimer_.expires_after(std::chrono::milliseconds(std::max<int64_t>(1, settings_.sweepMs / SWEEP_SLICES)));
   sweepTimer_.async_wait([this](const std::error_code &error) {
     if (error) {
       return;
     }
-    for (auto &[id, connection] : connections_) {
-      connection->sweep();
-    }
-    for (auto it = connections_.begin(); it != connections_.end();) {
-      // Closed by the server and written out: nothing more to tell.
-      if (!it->second->open() && it->second->closedByOwner()) {
-        it = connections_.erase(it);
-      } else {
-        ++it;
-      }
-    }
+    sweepSlice();
     sweepLater();
   });
+}
+
+// Each tick looks at a share of the connections, so that every one is seen
+// once a sweep period and no pass of the loop walks them all (10,000 take
+// milliseconds, and every request waits for them).
+void GameListener::sweepSlice() {
+  std::size_t share = (connections_.size() + SWEEP_SLICES - 1) / SWEEP_SLICES;
+  auto it = connections_.lower_bound(sweepFrom_);
+  for (std::size_t seen = 0; seen < share && it != connections_.end(); ++seen) {
+    it->second->sweep();
+    // Closed by the server and written out: nothing more to tell.
+    if (!it->second->open() && it->second->closedByOwner()) {
+      it = connections_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  sweepFrom_ = it == connections_.end() ? 0 : it->first;
 }
 
 void GameListener::ended(ConnectionId id, const std::string &why) {
@@ -121,6 +130,13 @@ void GameListener::send(ConnectionId id, const std::string &name, const nlohmann
   auto found = connections_.find(id);
   if (found != connections_.end()) {
     found->second->send(name, message);
+  }
+}
+
+void GameListener::send(ConnectionId id, const Frame &frame) {
+  auto found = connections_.find(id);
+  if (found != connections_.end()) {
+    found->second->send(frame);
   }
 }
 

@@ -30,6 +30,7 @@ public:
   void stop();
 
   void send(ConnectionId id, const std::string &name, const nlohmann::json &message) override;
+  void send(ConnectionId id, const Frame &frame) override;
   void close(ConnectionId id, const std::string &why) override;
   void setBudget(ConnectionId id, BudgetKind kind) override;
   void forEach(const std::function<void(ConnectionId)> &fn) override;
@@ -39,6 +40,7 @@ public:
 private:
   void acceptMore();
   void sweepLater();
+  void sweepSlice();
   void ended(ConnectionId id, const std::string &why);
 
   asio::io_context &io_;
@@ -47,7 +49,10 @@ private:
   MessageHandler *handler_ = nullptr;
   asio::ip::tcp::acceptor acceptor_;
   asio::steady_timer sweepTimer_;
+  static constexpr std::size_t SWEEP_SLICES = 10;
   ConnectionId nextId_ = 1;
+  // Where the next sweep tick goes on.
+  ConnectionId sweepFrom_ = 0;
   std::map<ConnectionId, std::shared_ptr<Connection>> connections_;
 };
 

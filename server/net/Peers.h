@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace tessaland::server {
@@ -11,6 +12,11 @@ namespace tessaland::server {
 // A connection as the lobby and the rooms know it: a number, never reused
 // while the process runs. They never see a socket.
 using ConnectionId = std::uint64_t;
+
+// One message as it goes on the wire (NUL included), made once and shared
+// by every connection it is sent to.
+using Frame = std::shared_ptr<const std::string>;
+Frame frameOf(const std::string &name, const nlohmann::json &message);
 
 // Which message budget a connection spends.
 enum class BudgetKind { Lobby, Table };
@@ -21,6 +27,7 @@ public:
   virtual ~Peers() = default;
   // Queues {name, message} for the connection; nothing when it is gone.
   virtual void send(ConnectionId id, const std::string &name, const nlohmann::json &message) = 0;
+  virtual void send(ConnectionId id, const Frame &frame) = 0;
   // Sends what is queued, then closes. The handler hears no close for it.
   virtual void close(ConnectionId id, const std::string &why) = 0;
   virtual void setBudget(ConnectionId id, BudgetKind kind) = 0;

@@ -243,19 +243,16 @@ void Room::startGame() {
   cancelTimer();
   delivery_.forgetCall();
   session_->startGame();
-  try {
-    context_.store.startRoom(id_, seatRecords(), gameRecord().dump(), context_.wallClock.nowMs());
-  } catch (const std::exception &error) {
-    context_.log.event("error", {{"what", "store room start"}, {"room", std::to_string(id_)}, {"why", error.what()}});
-  }
   context_.log.event("game start", {{"room", std::to_string(id_)}, {"seats", std::to_string(seats_.size())}});
-  std::optional<json> announced = delivery_.announced;
-  send();
-  if (delivery_.gameOver) {
-    context_.owner.roomEnded(id_);
-  } else if (announced) {
-    beginTurn(announced->value(fld::TIMEOUT, 0));
-  }
+  // Stored like a turn, by the writer: the game shows once its start is
+  // committed.
+  TurnRecord start;
+  start.roomId = id_;
+  start.state = gameRecord().dump();
+  start.seats = seatRecords();
+  start.move.atMs = context_.wallClock.nowMs();
+  start.starts = true;
+  commit(std::move(start), delivery_.gameOver, delivery_.announced);
 }
 
 json Room::gameRecord() const {
@@ -313,7 +310,11 @@ void Room::store(const char *playedBy, bool ended, std::optional<json> announced
   if (ended || turns_ % FULL_RECORD_TURNS == 0 || drewAtRandom) {
     turn.state = gameRecord().dump();
   }
-  turn.seats = seatRecords();
+  // The seats change only when someone leaves (stored at once as well).
+  if (seatsChanged_ || ended) {
+    turn.seats = seatRecords();
+    seatsChanged_ = false;
+  }
   turn.finished = ended;
   RoomMoveRecord &move = turn.move;
   move.turn = turns_;
@@ -321,6 +322,10 @@ void Room::store(const char *playedBy, bool ended, std::optional<json> announced
   move.move = delivery_.placed ? delivery_.placed->dump() : "{}";
   move.playedBy = playedBy;
   move.atMs = context_.wallClock.nowMs();
+  commit(std::move(turn), ended, std::move(announced));
+}
+
+void Room::commit(TurnRecord turn, bool ended, std::optional<json> announced) {
   committing_ = true;
   cancelTimer();
   std::weak_ptr<char> alive = alive_;
@@ -576,6 +581,7 @@ void Room::leave(int personId) {
   s->left = true;
   s->ready = false;
   s->connection.reset();
+  seatsChanged_ = true;
   if (connection) {
     context_.peers.setBudget(*connection, BudgetKind::Lobby);
   }

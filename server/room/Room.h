@@ -87,6 +87,9 @@ private:
   // Hands the finished turn to the writer; what the call said goes out, and
   // the next turn begins, once the turn is committed.
   void store(const char *playedBy, bool ended, std::optional<nlohmann::json> announced, bool drewAtRandom);
+  // Hands a record to the writer; nothing is sent and no turn is played
+  // until it is committed.
+  void commit(TurnRecord turn, bool ended, std::optional<nlohmann::json> announced);
   // Plays the stored moves after the stored record again; why it could
   // not, or empty.
   std::string replay(const StoredRoom &stored);
@@ -117,6 +120,8 @@ private:
   // A finished turn is being committed: nothing is sent and no turn is
   // played until it is.
   bool committing_ = false;
+  // A seat changed since the last turn stored.
+  bool seatsChanged_ = false;
   std::optional<tessaland::TimerId> timer_;
   // Finished turns so far; the moves are numbered by it.
   int turns_ = 0;

@@ -56,23 +56,28 @@ void RoomDelivery::notice(const std::string &name, const json &data) {
   }
 }
 
-void RoomDelivery::hold(const RoomSeat &seat, const std::string &name, const json &data) {
-  if (muted || !seat.watching()) {
+void RoomDelivery::hold(std::vector<ConnectionId> connections, const std::string &name, const json &data) {
+  if (connections.empty()) {
     return;
   }
-  held_.push_back(Held{*seat.connection, name, shaped(name, data)});
+  held_.push_back(Held{std::move(connections), name, shaped(name, data)});
 }
 
 void RoomDelivery::toConnection(ConnectionId connection, const std::string &name, const json &data) {
-  held_.push_back(Held{connection, name, shaped(name, data)});
+  hold({connection}, name, data);
 }
 
 void RoomDelivery::toWatchers(const std::string &name, const json &data, std::optional<int> except) {
+  if (muted) {
+    return;
+  }
+  std::vector<ConnectionId> connections;
   for (const RoomSeat &seat : seats_) {
-    if (!except || seat.id != *except) {
-      hold(seat, name, data);
+    if (seat.watching() && (!except || seat.id != *except)) {
+      connections.push_back(*seat.connection);
     }
   }
+  hold(std::move(connections), name, data);
 }
 
 void RoomDelivery::toSeat(int id, const std::string &name, const json &data) {
@@ -80,9 +85,12 @@ void RoomDelivery::toSeat(int id, const std::string &name, const json &data) {
   if (playingFor && *playingFor == id && name == cmd::PLACE_TILE_RESPONSE) {
     return;
   }
+  if (muted) {
+    return;
+  }
   for (const RoomSeat &seat : seats_) {
-    if (seat.id == id) {
-      hold(seat, name, data);
+    if (seat.id == id && seat.watching()) {
+      hold({*seat.connection}, name, data);
     }
   }
 }
@@ -110,7 +118,10 @@ void RoomDelivery::flush(Peers &peers) {
   std::vector<Held> out;
   out.swap(held_);
   for (Held &held : out) {
-    peers.send(held.connection, msg::GAME, json{{msg::NAME, held.name}, {msg::MESSAGE, std::move(held.data)}});
+    Frame frame = frameOf(msg::GAME, json{{msg::NAME, held.name}, {msg::MESSAGE, std::move(held.data)}});
+    for (ConnectionId connection : held.connections) {
+      peers.send(connection, frame);
+    }
   }
 }
 

@@ -49,12 +49,13 @@ public:
   void resumedFor(int) override {}
 
 private:
+  // One command and who gets it: it is shaped and serialised once for all.
   struct Held {
-    ConnectionId connection;
+    std::vector<ConnectionId> connections;
     std::string name;
     nlohmann::json data;
   };
-  void hold(const RoomSeat &seat, const std::string &name, const nlohmann::json &data);
+  void hold(std::vector<ConnectionId> connections, const std::string &name, const nlohmann::json &data);
   void notice(const std::string &name, const nlohmann::json &data);
   nlohmann::json shaped(const std::string &name, const nlohmann::json &data) const;
 

@@ -97,6 +97,18 @@ CREATE TABLE room_moves (
 ALTER TABLE rooms ADD COLUMN state_turn INTEGER NOT NULL DEFAULT 0;
 UPDATE rooms SET state_turn = turn;
 )sql",
+    // The game record (kilobytes) leaves the room's row, which every turn
+    // updates: updating a row reads and compares all of it.
+    R"sql(
+CREATE TABLE room_records (
+  room_id INTEGER PRIMARY KEY REFERENCES rooms(id) ON DELETE CASCADE,
+  state TEXT NOT NULL,
+  state_turn INTEGER NOT NULL
+);
+INSERT INTO room_records (room_id, state, state_turn) SELECT id, state, state_turn FROM rooms WHERE state <> '';
+ALTER TABLE rooms DROP COLUMN state;
+ALTER TABLE rooms DROP COLUMN state_turn;
+)sql",
 };
 
 constexpr int STEP_COUNT = int(sizeof STEPS / sizeof STEPS[0]);

@@ -30,9 +30,11 @@ SqliteStore::SqliteStore(const std::filesystem::path &file) {
   db_->exec("PRAGMA synchronous = FULL");
   db_->exec("PRAGMA foreign_keys = ON");
   migrateSchema(*db_);
+  checkpointer_ = std::make_unique<WalCheckpointer>(file, db_->getHandle());
 }
 
 SqliteStore::~SqliteStore() {
+  checkpointer_.reset();
   // Statements go before the connection they belong to.
   statements_.clear();
 }
@@ -324,12 +326,17 @@ void SqliteStore::startRoom(int64_t id, const std::vector<RoomSeatRecord> &seats
                             int64_t atMs) {
   std::lock_guard lock(mutex_);
   SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
-  Prepared update =
-      prepare("UPDATE rooms SET status = 'running', started_at = ?, state = ?, turn = 0 WHERE id = ?");
+  writeStart(id, seats, state, atMs);
+  transaction.commit();
+}
+
+void SqliteStore::writeStart(int64_t id, const std::vector<RoomSeatRecord> &seats, const std::string &state,
+                             int64_t atMs) {
+  Prepared update = prepare("UPDATE rooms SET status = 'running', started_at = ?, turn = 0 WHERE id = ?");
   update->bind(1, atMs);
-  update->bind(2, state);
-  update->bind(3, id);
+  update->bind(2, id);
   update->exec();
+  writeRecord(id, state, 0);
   for (const RoomSeatRecord &seat : seats) {
     Prepared insert = prepare("INSERT OR REPLACE INTO room_seats (room_id, seat, player_id, account_id, nickname, "
                               "robot, left_game) VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -342,7 +349,6 @@ void SqliteStore::startRoom(int64_t id, const std::vector<RoomSeatRecord> &seats
     insert->bind(7, seat.left ? 1 : 0);
     insert->exec();
   }
-  transaction.commit();
 }
 
 void SqliteStore::saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
@@ -354,31 +360,30 @@ void SqliteStore::saveTurns(const std::vector<TurnRecord> &turns) {
   std::lock_guard lock(mutex_);
   SQLite::Transaction transaction(*db_, SQLite::TransactionBehavior::IMMEDIATE);
   for (const TurnRecord &turn : turns) {
-    writeTurn(turn);
+    if (turn.starts) {
+      writeStart(turn.roomId, turn.seats, turn.state, turn.move.atMs);
+    } else {
+      writeTurn(turn);
+    }
   }
   transaction.commit();
 }
 
 void SqliteStore::writeTurn(const TurnRecord &turn) {
   const RoomMoveRecord &move = turn.move;
-  Prepared update = prepare(turn.state.empty()
-                                ? "UPDATE rooms SET turn = ?, status = ?, ended_at = ? WHERE id = ?"
-                                : "UPDATE rooms SET turn = ?, status = ?, ended_at = ?, state = ?, state_turn = ? "
-                                  "WHERE id = ?");
-  int column = 0;
-  update->bind(++column, turn.turn);
-  update->bind(++column, turn.finished ? "finished" : "running");
+  Prepared update = prepare("UPDATE rooms SET turn = ?, status = ?, ended_at = ? WHERE id = ?");
+  update->bind(1, turn.turn);
+  update->bind(2, turn.finished ? "finished" : "running");
   if (turn.finished) {
-    update->bind(++column, move.atMs);
+    update->bind(3, move.atMs);
   } else {
-    update->bind(++column);
+    update->bind(3);
   }
-  if (!turn.state.empty()) {
-    update->bind(++column, turn.state);
-    update->bind(++column, turn.turn);
-  }
-  update->bind(++column, turn.roomId);
+  update->bind(4, turn.roomId);
   update->exec();
+  if (!turn.state.empty()) {
+    writeRecord(turn.roomId, turn.state, turn.turn);
+  }
   for (const RoomSeatRecord &seat : turn.seats) {
     Prepared left = prepare("UPDATE room_seats SET left_game = ? WHERE room_id = ? AND seat = ?");
     left->bind(1, seat.left ? 1 : 0);
@@ -395,6 +400,14 @@ void SqliteStore::writeTurn(const TurnRecord &turn) {
   insert->bind(5, move.playedBy);
   insert->bind(6, move.atMs);
   insert->exec();
+}
+
+void SqliteStore::writeRecord(int64_t roomId, const std::string &state, int turn) {
+  Prepared record = prepare("INSERT OR REPLACE INTO room_records (room_id, state, state_turn) VALUES (?, ?, ?)");
+  record->bind(1, roomId);
+  record->bind(2, state);
+  record->bind(3, turn);
+  record->exec();
 }
 
 void SqliteStore::markSeatLeft(int64_t id, int seat) {
@@ -425,7 +438,9 @@ std::vector<RoomSeatRecord> SqliteStore::seatsOf(int64_t roomId) {
 
 namespace {
 
-const char *const ROOM_COLUMNS = "SELECT id, status, settings, state, turn, created_at, state_turn FROM rooms ";
+const char *const ROOM_COLUMNS =
+    "SELECT id, status, settings, COALESCE(room_records.state, ''), turn, created_at, "
+    "COALESCE(room_records.state_turn, 0) FROM rooms LEFT JOIN room_records ON room_records.room_id = rooms.id ";
 
 StoredRoom roomRow(SQLite::Statement &query) {
   StoredRoom room;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/store/Store.h"
+#include "server/store/WalCheckpointer.h"
 
 #include <filesystem>
 #include <memory>
@@ -18,7 +19,8 @@ namespace tessaland::server {
 // The store in one SQLite file: WAL journal, synchronous FULL (a commit is on
 // disk before the answer goes out), a busy timeout so that the operators'
 // commands and the server can share the file. One connection, used by one
-// thread at a time; every statement is prepared with bound parameters.
+// thread at a time; every statement is prepared with bound parameters. The
+// log is copied back into the file on a thread of its own.
 class SqliteStore final : public Store {
 public:
   // Opens or creates the file and migrates its schema; throws
@@ -85,12 +87,17 @@ private:
   std::optional<AccountRecord> accountWhere(const char *sql, const std::string *text, int64_t number);
   std::vector<RoomSeatRecord> seatsOf(int64_t roomId);
   // Called with the mutex held, inside a transaction.
+  // The room's game record, written after turn.
+  void writeRecord(int64_t roomId, const std::string &state, int turn);
   void writeTurn(const TurnRecord &turn);
+  void writeStart(int64_t id, const std::vector<RoomSeatRecord> &seats, const std::string &state, int64_t atMs);
   ResetOutcome resetState(const std::string &digest, int64_t nowMs, int64_t *accountId);
 
   std::mutex mutex_;
   std::unique_ptr<SQLite::Database> db_;
   std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
+  // After the connection it is attached to, so that it goes first.
+  std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 } // namespace tessaland::server

@@ -88,6 +88,9 @@ struct TurnRecord {
   std::vector<RoomSeatRecord> seats;
   RoomMoveRecord move;
   bool finished = false;
+  // The game begins (turn 0): the seats are stored with the first record,
+  // at move.atMs; there is no move.
+  bool starts = false;
 };
 
 // A room's status: "waiting" (a table filling up), "running", "finished",
@@ -156,8 +159,8 @@ public:
   // the move; finished when it was the game's last.
   virtual void saveTurn(int64_t id, int turn, const std::string &state, const std::vector<RoomSeatRecord> &seats,
                         const RoomMoveRecord &move, bool finished) = 0;
-  // Finished turns of any rooms, in order, in one transaction: one commit
-  // (and one sync to disk) for the lot.
+  // Finished turns (and games' starts) of any rooms, in order, in one
+  // transaction: one commit (and one sync to disk) for the lot.
   virtual void saveTurns(const std::vector<TurnRecord> &turns) = 0;
   // A person left the game for good (they stay seated, marked).
   virtual void markSeatLeft(int64_t id, int seat) = 0;

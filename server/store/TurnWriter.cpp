@@ -1,8 +1,43 @@
 #include "server/store/TurnWriter.h"
 
+#include <cstdint>
 #include <exception>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace tessaland::server {
+
+namespace {
+
+// The writer and the event loop may share one core. A thread that wakes
+// with a shorter slice than the running one preempts it, so the loop does
+// not keep a woken writer (and every answer waiting for its commit) off the
+// core for a whole slice of its own (3 ms here). Where the kernel has no
+// such slices the call fails and nothing changes.
+void askForShortSlices() {
+#ifdef SYS_sched_setattr
+  struct {
+    std::uint32_t size;
+    std::uint32_t policy;
+    std::uint64_t flags;
+    std::int32_t nice;
+    std::uint32_t priority;
+    std::uint64_t runtimeNs;
+    std::uint64_t deadlineNs;
+    std::uint64_t periodNs;
+  } attributes{};
+  attributes.size = sizeof attributes;
+  attributes.policy = 0; // SCHED_OTHER
+  // The process's nice value stays as the operator set it.
+  attributes.nice = getpriority(PRIO_PROCESS, 0);
+  attributes.runtimeNs = 100'000;
+  syscall(SYS_sched_setattr, 0, &attributes, 0);
+#endif
+}
+
+} // namespace
 
 TurnWriter::TurnWriter(Store &store, Post post) : store_(store), post_(std::move(post)) {
   thread_ = std::thread([this] { work(); });
@@ -27,6 +62,7 @@ void TurnWriter::write(TurnRecord turn, Done done) {
 }
 
 void TurnWriter::work() {
+  askForShortSlices();
   std::vector<TurnRecord> turns;
   std::vector<Done> dones;
   for (;;) {

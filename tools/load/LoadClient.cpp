@@ -7,6 +7,13 @@
 #include "core/protocol/LobbyMessages.h"
 #include "core/session/GameSession.h"
 
+#include <sys/socket.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 namespace tessaland::load {
 
 namespace {
@@ -78,6 +85,10 @@ void LoadClient::connect(const std::vector<asio::ip::tcp::endpoint>& endpoints, 
                         }
                         open_ = true;
                         socket_.set_option(asio::ip::tcp::no_delay(true));
+                        // The kernel stamps each arrival, so the latency
+                        // need not include this one thread's own queue.
+                        const int on = 1;
+                        ::setsockopt(socket_.native_handle(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
                         send(msg::NEW_PLAYER, json{{fld::NICKNAME, claims_.nickname},
                                                    {fld::ID, claims_.id},
                                                    {fld::AVATAR, ""},
@@ -133,20 +144,54 @@ void LoadClient::joinTable(std::int64_t roomId) {
 }
 
 void LoadClient::readMore() {
-  socket_.async_read_some(asio::buffer(buffer_), [this](const asio::error_code& error, std::size_t bytes) {
-    // The time of arrival, before any parsing: what the client itself
+  socket_.async_wait(asio::socket_base::wait_read, [this](const asio::error_code& error) {
+    // The time of the read, before any parsing: what the client itself
     // spends is not the server's latency.
-    const auto at = LoadClock::now();
+    const auto readAt = LoadClock::now();
     if (error) {
       lost();
       return;
     }
-    received(bytes, at);
+    iovec part{buffer_.data(), buffer_.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+    const ssize_t bytes = ::recvmsg(socket_.native_handle(), &header, MSG_DONTWAIT);
+    if (bytes < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+      readMore();
+      return;
+    }
+    if (bytes <= 0) {
+      lost();
+      return;
+    }
+    const std::optional<LoadClock::time_point> stamped = arrivedAt(header);
+    if (!stamped) ++run_.counters().unstampedReads;
+    received(static_cast<std::size_t>(bytes), Arrival{std::min(stamped.value_or(readAt), readAt), readAt});
     if (open_) readMore();
   });
 }
 
-void LoadClient::received(std::size_t bytes, LoadClock::time_point at) {
+// The kernel's time of arrival (of the last segment read) on the steady
+// clock, if it gave one.
+std::optional<LoadClock::time_point> LoadClient::arrivedAt(const msghdr& header) {
+  for (const cmsghdr* c = CMSG_FIRSTHDR(&header); c; c = CMSG_NXTHDR(const_cast<msghdr*>(&header), const_cast<cmsghdr*>(c))) {
+    if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS) continue;
+    timespec stamp{};
+    std::memcpy(&stamp, CMSG_DATA(c), sizeof stamp);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t agoNs =
+        (static_cast<std::int64_t>(now.tv_sec) - stamp.tv_sec) * 1'000'000'000 + (now.tv_nsec - stamp.tv_nsec);
+    return LoadClock::now() - std::chrono::nanoseconds(std::max<std::int64_t>(agoNs, 0));
+  }
+  return std::nullopt;
+}
+
+void LoadClient::received(std::size_t bytes, Arrival at) {
   protocol::FrameSplit split =
       protocol::splitFrames(carried_, std::string_view(buffer_.data(), bytes), MAX_INCOMING_FRAME);
   carried_ = std::move(split.rest);
@@ -164,7 +209,7 @@ void LoadClient::received(std::size_t bytes, LoadClock::time_point at) {
   if (split.overflow) lost();
 }
 
-void LoadClient::message(const std::string& name, const json& data, LoadClock::time_point at) {
+void LoadClient::message(const std::string& name, const json& data, Arrival at) {
   LoadCounters& c = run_.counters();
   if (name == msg::GAME) {
     const auto inner = data.find(msg::NAME);
@@ -206,7 +251,7 @@ void LoadClient::message(const std::string& name, const json& data, LoadClock::t
   }
 }
 
-void LoadClient::game(const std::string& name, const json& data, LoadClock::time_point at) {
+void LoadClient::game(const std::string& name, const json& data, Arrival at) {
   if (!table_) return;
   LoadCounters& c = run_.counters();
   // A command of an earlier room is not this table's.
@@ -215,8 +260,12 @@ void LoadClient::game(const std::string& name, const json& data, LoadClock::time
   if (name == cmd::PLACE_TILE_RESPONSE && asked_) {
     const int code = data.value(fld::ERROR_CODE, -1);
     if (run_.measuring()) {
-      const auto us = std::chrono::duration_cast<std::chrono::microseconds>(at - askedAt_).count();
-      c.latenciesUs.push_back(static_cast<std::uint32_t>(std::max<std::int64_t>(us, 0)));
+      const auto us = [this](LoadClock::time_point t) {
+        const auto d = std::chrono::duration_cast<std::chrono::microseconds>(t - askedAt_).count();
+        return static_cast<std::uint32_t>(std::max<std::int64_t>(d, 0));
+      };
+      c.latenciesUs.push_back(us(at.kernel));
+      c.readLatenciesUs.push_back(us(at.read));
       if (code == 0) {
         ++c.moves;
       } else {

@@ -5,6 +5,8 @@
 // answers the room's requests to play for a robot seat, and starts over
 // when the game ends. It pings every 5 s, as the app does.
 
+#include <sys/socket.h>
+
 #include <asio.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -37,10 +39,16 @@ class LoadClient {
   void joinTable(std::int64_t roomId);
 
  private:
+  // When a read's bytes came: into the kernel, and out of it to this client.
+  struct Arrival {
+    LoadClock::time_point kernel;
+    LoadClock::time_point read;
+  };
   void readMore();
-  void received(std::size_t bytes, LoadClock::time_point at);
-  void message(const std::string& name, const nlohmann::json& data, LoadClock::time_point at);
-  void game(const std::string& name, const nlohmann::json& data, LoadClock::time_point at);
+  static std::optional<LoadClock::time_point> arrivedAt(const msghdr& header);
+  void received(std::size_t bytes, Arrival at);
+  void message(const std::string& name, const nlohmann::json& data, Arrival at);
+  void game(const std::string& name, const nlohmann::json& data, Arrival at);
   void send(const char* name, nlohmann::json data);
   void sendGame(const char* name, nlohmann::json data);
   void writeMore();

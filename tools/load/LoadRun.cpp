@@ -187,6 +187,7 @@ void LoadRun::report(double window) {
   for (const auto& c : clients_) held += c->open() ? 1 : 0;
   LoadCounters& c = counters_;
   const LatencySummary lat = summarize(c.latenciesUs);
+  const LatencySummary read = summarize(c.readLatenciesUs);
   const auto ms = [](std::uint32_t us) { return static_cast<double>(us) / 1000.0; };
   out_ << std::fixed << std::setprecision(2);
   out_ << "connections held:  " << held << " of " << clients_.size() << " (connected " << connected_ << " in "
@@ -199,10 +200,13 @@ void LoadRun::report(double window) {
        << c.robotMoves << " robot moves answered, " << c.games << " games ended, " << c.tablesCreated
        << " tables created\n";
   out_ << "latency request->response: n=" << lat.count << " p50 " << ms(lat.p50) << " ms, p99 " << ms(lat.p99)
-       << " ms, max " << ms(lat.max) << " ms\n";
+       << " ms, max " << ms(lat.max) << " ms (to its arrival)\n";
+  out_ << "  as the tool read it:     n=" << read.count << " p50 " << ms(read.p50) << " ms, p99 " << ms(read.p99)
+       << " ms, max " << ms(read.max) << " ms\n";
   for (const auto& [code, n] : c.refusedMoves) out_ << "refused moves, code " << code << ": " << n << "\n";
   for (const auto& [code, n] : c.refusedTables) out_ << "refused tables, code " << code << ": " << n << "\n";
   if (c.unfollowed > 0) out_ << "commands the clients' copies could not follow: " << c.unfollowed << "\n";
+  if (c.unstampedReads > 0) out_ << "reads without the kernel's time of arrival: " << c.unstampedReads << "\n";
   if (c.unreadable > 0) out_ << "unreadable frames: " << c.unreadable << "\n";
   for (const auto& [text, n] : c.serverMessages) out_ << "server said \"" << text << "\": " << n << "\n";
   if (options_.serverPid > 0) {

@@ -49,7 +49,13 @@ using LoadClock = std::chrono::steady_clock;
 
 // What the clients count while the run measures.
 struct LoadCounters {
+  // From the request handed to the socket to its answer's arrival in the
+  // client's kernel, and to the read of it by the client (which waits its
+  // turn among the run's other clients on the one thread).
   std::vector<std::uint32_t> latenciesUs;
+  std::vector<std::uint32_t> readLatenciesUs;
+  // Reads that came without the kernel's time of arrival.
+  std::int64_t unstampedReads = 0;
   std::int64_t moves = 0;
   std::int64_t robotMoves = 0;
   std::int64_t games = 0;

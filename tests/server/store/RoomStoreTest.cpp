@@ -27,13 +27,40 @@ TEST(RoomStore, AnAccountsOnlyDatabaseGainsTheRoomTablesAndKeepsItsAccounts) {
   {
     // As the first release left it: schema 1, no rooms.
     SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
-    db.exec("DROP TABLE room_moves; DROP TABLE room_seats; DROP TABLE rooms; PRAGMA user_version = 1");
+    db.exec("DROP TABLE room_records; DROP TABLE room_moves; DROP TABLE room_seats; DROP TABLE rooms; "
+            "PRAGMA user_version = 1");
   }
   SqliteStore store(file);
   EXPECT_TRUE(store.accountByNickname("anna"));
   EXPECT_GT(store.createRoom("{}", 5), 0);
   SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
   EXPECT_EQ(db.execAndGet("PRAGMA user_version").getInt(), SCHEMA_VERSION);
+}
+
+TEST(RoomStore, ARunningRoomOfTheLastSchemaKeepsItsRecordWhenTheRecordMovesToItsOwnTable) {
+  TempFolder folder;
+  auto file = folder.path() / "t.db";
+  { SqliteStore store(file); }
+  {
+    // As schema 3 left it: the record and its turn in the room's row.
+    SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+    db.exec("DROP TABLE room_records; ALTER TABLE rooms ADD COLUMN state TEXT NOT NULL DEFAULT ''; "
+            "ALTER TABLE rooms ADD COLUMN state_turn INTEGER NOT NULL DEFAULT 0; PRAGMA user_version = 3; "
+            "INSERT INTO rooms (id, status, settings, created_at, turn, state, state_turn) "
+            "VALUES (5, 'running', '{}', 1, 12, 'record10', 10), (6, 'waiting', '{}', 2, 0, '', 0); "
+            "INSERT INTO room_seats VALUES (5, 0, 7, 7, 'anna', 0, 0)");
+  }
+  SqliteStore store(file);
+  std::vector<StoredRoom> running = store.runningRooms();
+  ASSERT_EQ(running.size(), 1u);
+  EXPECT_EQ(running[0].id, 5);
+  EXPECT_EQ(running[0].state, "record10");
+  EXPECT_EQ(running[0].stateTurn, 10);
+  EXPECT_EQ(running[0].turn, 12);
+  ASSERT_EQ(running[0].seats.size(), 1u);
+  std::optional<StoredRoom> waiting = store.room(6);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->state, "");
 }
 
 TEST(RoomStore, KeepsEachTurnAndOnlyRunningRoomsComeBack) {
@@ -85,4 +112,26 @@ TEST(RoomStore, KeepsEachTurnAndOnlyRunningRoomsComeBack) {
   // Ids go on from the highest ever given.
   EXPECT_GT(store.createRoom("{}", 60), abandoned);
   EXPECT_FALSE(store.room(abandoned + 100));
+}
+
+TEST(RoomStore, AGameStartHandedOverWithTurnsIsStoredAheadOfThemInOneCommit) {
+  TempFolder folder;
+  SqliteStore store(folder.path() / "t.db");
+  int64_t id = store.createRoom("{}", 1);
+  TurnRecord start;
+  start.roomId = id;
+  start.state = "record0";
+  start.seats = twoSeats();
+  start.move.atMs = 20;
+  start.starts = true;
+  TurnRecord first{id, 1, "", {}, RoomMoveRecord{1, 7, R"({"x":1})", "person", 30}, false};
+  store.saveTurns({start, first});
+  std::vector<StoredRoom> running = store.runningRooms();
+  ASSERT_EQ(running.size(), 1u);
+  EXPECT_EQ(running[0].state, "record0");
+  EXPECT_EQ(running[0].stateTurn, 0);
+  EXPECT_EQ(running[0].turn, 1);
+  ASSERT_EQ(running[0].seats.size(), 2u);
+  EXPECT_EQ(running[0].seats[1].nickname, "Robot 1");
+  EXPECT_EQ(store.roomMoves(id).size(), 1u);
 }

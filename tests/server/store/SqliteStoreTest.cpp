@@ -6,6 +6,10 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 using namespace tessaland::server;
 
 namespace {
@@ -103,4 +107,25 @@ TEST(SqliteStore, PruningDropsOnlyWhatHasExpired) {
   EXPECT_EQ(store.throttleState("quiet").failures, 0);
   EXPECT_EQ(store.throttleState("shut").failures, 30);
   EXPECT_EQ(store.throttleState("recent").failures, 2);
+}
+
+TEST(SqliteStore, TheLogIsCopiedBackIntoTheFileAsItGrows) {
+  TempFolder folder;
+  auto file = folder.path() / "t.db";
+  SqliteStore store(file);
+  const auto before = std::filesystem::file_size(file);
+  int64_t room = store.createRoom("{}", 1);
+  store.startRoom(room, {RoomSeatRecord{0, 7, 7, "anna", false, false}}, "{}", 2);
+  // A page of move a commit: 1,500 commits are past the log's length for a
+  // copy, and their moves grow the file itself only once copied.
+  const std::string move(4000, 'm');
+  for (int turn = 1; turn <= 1500; ++turn) {
+    store.saveTurns({TurnRecord{room, turn, "", {}, RoomMoveRecord{turn, 7, move, "person", turn}, false}});
+  }
+  const auto copied = before + 3'000'000;
+  for (int i = 0; i < 100 && std::filesystem::file_size(file) < copied; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_GE(std::filesystem::file_size(file), copied);
+  EXPECT_EQ(store.roomMoves(room).size(), 1500u);
 }

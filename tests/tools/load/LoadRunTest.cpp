@@ -53,6 +53,13 @@ TEST(LoadRun, PlaysWholeGamesAtTheRealServer) {
   EXPECT_GT(c.robotMoves, 5);
   EXPECT_GE(c.games, 1);
   EXPECT_EQ(c.latenciesUs.size(), static_cast<std::size_t>(c.moves));
+  // Every answer is timed by its arrival in the kernel, which comes before
+  // the read; the report has sorted both, which keeps that order rank by rank.
+  EXPECT_EQ(c.unstampedReads, 0);
+  ASSERT_EQ(c.readLatenciesUs.size(), c.latenciesUs.size());
+  for (std::size_t i = 0; i < c.latenciesUs.size(); ++i) {
+    EXPECT_LE(c.latenciesUs[i], c.readLatenciesUs[i]) << i;
+  }
   EXPECT_TRUE(c.refusedMoves.empty());
   EXPECT_TRUE(c.refusedTables.empty());
   EXPECT_EQ(c.unfollowed, 0);
