@@ -123,10 +123,17 @@ TEST(HostileClients, AClientThatNeverReadsIsClosedWhenItsQueueIsFull) {
       reader->pump(0);
     }
   }
-  reader->pump(500);
+  // The reader keeps up; on a loaded machine its last messages may take a
+  // while to arrive, so wait for them rather than for a fixed time.
   int got = 0;
-  for (const json &m : reader->all()) {
-    got += m.value("name", "") == "message";
+  const int64_t end = steadyMs() + 15000;
+  while (steadyMs() < end) {
+    reader->pump(100);
+    got = 0;
+    for (const json &m : reader->all()) {
+      got += m.value("name", "") == "message";
+    }
+    if (got >= count) break;
   }
   EXPECT_EQ(got, count);
   EXPECT_NE(server.log().find("client does not read"), std::string::npos) << server.log();

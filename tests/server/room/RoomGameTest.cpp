@@ -354,7 +354,9 @@ TEST(RoomGame, AKillDuringABurstOfTurnsFromManyRoomsLosesNoTurnThatWasAnnounced)
 TEST(RoomGame, ARoomResumesFromItsLastRecordAndTheMovesPlayedSince) {
   Server server(fastClocks());
   SeatedTable table = seatTable(server, {"anna", "bert"}, 0);
-  playOn(table.all(), 5000, [&] { return table.apps[0].turnsPlayed + table.apps[1].turnsPlayed >= 13; });
+  const auto thirteenPlayed = [&] { return table.apps[0].turnsPlayed + table.apps[1].turnsPlayed >= 13; };
+  playOn(table.all(), 30000, thirteenPlayed);
+  ASSERT_TRUE(thirteenPlayed()) << server.log();
   server.kill();
   for (auto &client : table.clients) {
     while (client->pump(50)) {
