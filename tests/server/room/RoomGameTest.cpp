@@ -354,9 +354,24 @@ TEST(RoomGame, AKillDuringABurstOfTurnsFromManyRoomsLosesNoTurnThatWasAnnounced)
 TEST(RoomGame, ARoomResumesFromItsLastRecordAndTheMovesPlayedSince) {
   Server server(fastClocks());
   SeatedTable table = seatTable(server, {"anna", "bert"}, 0);
-  const auto thirteenPlayed = [&] { return table.apps[0].turnsPlayed + table.apps[1].turnsPlayed >= 13; };
-  playOn(table.all(), 30000, thirteenPlayed);
-  ASSERT_TRUE(thirteenPlayed()) << server.log();
+  // Thirteen turns, and the last stored record older than the last turn: a
+  // turn that drew at random stores the whole record, and the server's
+  // robot plays on between checks, so the server is held still while the
+  // database is read and killed only when the record is behind.
+  const auto recordIsBehind = [&] {
+    if (table.apps[0].turnsPlayed + table.apps[1].turnsPlayed < 13) return false;
+    server.child().signal(SIGSTOP);
+    bool behind = false;
+    {
+      tessaland::server::SqliteStore store(server.data() / "tessaland.db");
+      auto room = store.room(table.room);
+      behind = room && room->turn > room->stateTurn && room->stateTurn > 0;
+    }
+    if (!behind) server.child().signal(SIGCONT);
+    return behind;
+  };
+  ASSERT_FALSE(playOn(table.all(), 30000, recordIsBehind));
+  ASSERT_TRUE(table.apps[0].turnsPlayed + table.apps[1].turnsPlayed >= 13) << server.log();
   server.kill();
   for (auto &client : table.clients) {
     while (client->pump(50)) {
