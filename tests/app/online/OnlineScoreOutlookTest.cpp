@@ -32,26 +32,13 @@
 #include "core/protocol/CommandNames.h"
 #include "core/session/GameSession.h"
 #include "core/util/Scheduler.h"
+#include "tests/app/online/RealServerFixture.h"
 #include "tests/app/shell/ScreensTestSupport.h"
 #include "tests/server/ServerChild.h"
 #include "tests/server/TempFolder.h"
 
 namespace tessaland::test {
 namespace {
-
-// The other player's app: a connection of the test's own.
-struct OtherClient {
-  explicit OtherClient(const std::string& address) : socket(address, clock) {
-    for (const char* type : {"connect", "game starting"}) {
-      subscriptions.push_back(socket.addEventListener(type, [this](const SocketEvent& e) { events.push_back(e.type); }));
-    }
-  }
-  int count(const std::string& type) const { return static_cast<int>(std::count(events.begin(), events.end(), type)); }
-  VirtualScheduler clock;
-  KorvelSocket socket;
-  std::vector<Subscription> subscriptions;
-  std::vector<std::string> events;
-};
 
 // An own move: what the preview showed, where the tile went, and which of
 // the award lists the app then received is its own.
@@ -61,101 +48,14 @@ struct OwnMove {
   std::size_t list = 0;
 };
 
-class OnlineScoreOutlookTest : public ScreensTest {
+class OnlineScoreOutlookTest : public RealServerFixture {
  protected:
-  static void SetUpTestSuite() {
-    folder = std::make_unique<TempFolder>();
-    data = folder->path() / "server";
-    for (const auto& [name, mail] : {std::pair{"Anna", "anna@example.com"}, std::pair{"Bobby", "bob@example.com"}}) {
-      ServerChild add({"--data-dir", data.string(), "adduser", name, mail}, folder->path(), "secret1\n");
-      ASSERT_EQ(add.wait(), 0) << add.err();
-    }
-    server = std::make_unique<ServerChild>(std::vector<std::string>{"--data-dir", data.string(), "--web-listen",
-                                                                    "127.0.0.1:0", "--game-listen", "127.0.0.1:0"},
-                                           folder->path());
-    ASSERT_GT(server->gamePort(), 0) << server->err();
-  }
-  static void TearDownTestSuite() {
-    server.reset();
-    folder.reset();
-  }
-  void SetUp() override {
-    ScreensTest::SetUp();
-    CommandHandler::resetInstanceForTests();
-    LobbySession::resetForTests();
-    Config config;
-    config.gamePort = server->gamePort();
-    config.webServiceUrl = "http://127.0.0.1:" + std::to_string(server->port());
-    Config::install(config);
-    registerScreen(ScreenRegistry::LOBBY, viewClass<LoggedLobbyView>());
-    registerScreen(ScreenRegistry::TABLE, viewClass<GameTableView>());
-    registerScreen(ScreenRegistry::LOGIN, viewClass<SoloView>());
-  }
-  void TearDown() override {
-    ModelLocator::getInstance().connection.reset();
-    rig.reset();
-    CommandHandler::resetInstanceForTests();
-    LobbySession::resetForTests();
-    ScreensTest::TearDown();
-  }
-
-  static nlohmann::json login(const std::string& name) {
-    HttpClient web;
-    nlohmann::json reply;
-    bool done = false;
-    web.get(Config::current().webServiceUrl + "/Auth/loginmobile", {{"username", name}, {"password", "secret1"}},
-            [&](const HttpClient::Response& r) {
-              reply = nlohmann::json::parse(r.body, nullptr, false);
-              done = true;
-            });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done && std::chrono::steady_clock::now() < end) {
-      web.poll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return reply;
-  }
-  static nlohmann::json loginMessage(const nlohmann::json& reply) {
-    return {{"nickname", reply["nickname"]}, {"id", reply["id"]},   {"avatar", ""},   {"elo", 0},
-            {"vip", false},                  {"externalID", ""},    {"gender", ""},   {"version", "100"},
-            {"credits", 0},                  {"client", "android"}, {"lang", "EN"},   {"session", reply["session"]}};
-  }
-  // Steps the app (and polls the other client) until done() holds, in real time.
-  bool until(const std::function<bool()>& done, OtherClient* other = nullptr, int maxMs = 8000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
-    while (std::chrono::steady_clock::now() < end) {
-      rig->advance(16);
-      if (other) other->socket.poll();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
   // Anna in the app at a 40-tile table of her making, which Bobby joined;
   // the table once it shows.
   void openTableWithBobby(std::unique_ptr<OtherClient>& bob, int& room, GameTableView*& table) {
-    const nlohmann::json reply = login("Anna");
-    ASSERT_TRUE(reply.is_object()) << "no login reply";
-    ModelLocator::getInstance().selfPlayerInfo = reply;
-    RigOptions options;
-    options.firstView = viewClass<LoggedLobbyView>();
-    rig = std::make_unique<ScreensRig>(dir.path, options);
-    ASSERT_TRUE(until([&] { return ModelLocator::getInstance().connectionState == "connected"; }));
-    bob = std::make_unique<OtherClient>("127.0.0.1:" + std::to_string(server->gamePort()));
-    ASSERT_TRUE(until([&] { return bob->count("connect") == 1; }, bob.get()));
-    bob->socket.emit("new player", loginMessage(login("Bobby")));
-
-    ASSERT_TRUE(rig->tap("create_room_btn"));
-    ASSERT_TRUE(until([&] { return rig->viewAs<NewTableView>() != nullptr; }, bob.get()));
-    ASSERT_TRUE(rig->tap("tiles_40"));
-    ASSERT_TRUE(rig->tap("create_btn"));
-    ASSERT_TRUE(until([&] { return rig->viewAs<WaitingOpenView>() != nullptr; }, bob.get()));
-    room = rig->viewAs<WaitingOpenView>()->roomID();
-    bob->socket.emit("join table", {{"roomID", room}, {"action", "join"}, {"password", ""}});
-    ASSERT_TRUE(until([&] { return bob->count("game starting") == 1; }, bob.get()));
-    bob->socket.emit("ready", {{"to_room_id", room}, {"extras", {{"pawn", ""}}}});
-    ASSERT_TRUE(until([&] { return rig->viewAs<GameTableView>() != nullptr; }, bob.get()));
-    table = rig->viewAs<GameTableView>();
+    ASSERT_NO_FATAL_FAILURE(startWithBobby(bob));
+    ASSERT_NO_FATAL_FAILURE(createFortyTileTable(*bob, room));
+    ASSERT_NO_FATAL_FAILURE(joinAndOpen(*bob, room, table));
   }
 
   // The move of the tile in hand that would give the own player the most,
@@ -186,10 +86,6 @@ class OnlineScoreOutlookTest : public ScreensTest {
     return best;
   }
 
-  static inline std::unique_ptr<TempFolder> folder;
-  static inline std::filesystem::path data;
-  static inline std::unique_ptr<ServerChild> server;
-  std::unique_ptr<ScreensRig> rig;
 };
 
 std::vector<ScoreAnimation> touching(const std::vector<ScoreAnimation>& awards, Cell cell) {
