@@ -12,11 +12,14 @@
 #include "core/rules/PieceRules.h"
 #include "core/rules/Placement.h"
 #include "core/util/Random.h"
+#include "tests/core/rules/RandomBoards.h"
 
 namespace tessaland {
 namespace {
 
-int below(SeededRandom& rng, int n) { return static_cast<int>(rng.next() * n); }
+using test::below;
+using test::layRandomTile;
+using test::startedBoard;
 
 constexpr int PLAYERS[] = {9, -1, -2, -3};
 
@@ -30,18 +33,10 @@ ScoreTable startingScores() {
 // places they can, so that roads, fields, blocks and farms hold majorities
 // and ties.
 Board crowdedBoard(SeededRandom& rng, int tiles) {
-  Board board;
-  auto start = Tile::fromPic(1 + below(rng, TILE_KINDS), 1);
-  start->position(0, 0);
-  board.add(start);
+  Board board = startedBoard(rng);
   for (int id = 2; static_cast<int>(board.size()) < tiles && id < 400; ++id) {
-    auto tile = Tile::fromPic(1 + below(rng, TILE_KINDS), id);
-    const auto options = getPlaceOptions(board, *tile);
-    if (options.empty()) continue;
-    const MarkerPoint at = options[static_cast<std::size_t>(below(rng, static_cast<int>(options.size())))];
-    tile->rotate(at.rotation, false);
-    tile->position(at.x, at.y);
-    board.add(tile);
+    const TilePtr tile = layRandomTile(rng, board, id);
+    if (!tile) continue;
     if (below(rng, 3) == 0) continue;
     const FreePlaces free = freePlacesOf(board, tile.get());
     const int player = PLAYERS[below(rng, 4)];

@@ -11,11 +11,14 @@
 #include "core/rules/QuadCalc.h"
 #include "core/rules/RegionCalc.h"
 #include "core/util/Random.h"
+#include "tests/core/rules/RandomBoards.h"
 
 namespace tessaland {
 namespace {
 
-int below(SeededRandom& rng, int n) { return static_cast<int>(rng.next() * n); }
+using test::below;
+using test::layRandomTile;
+using test::startedBoard;
 
 FreePlaces tracedFreePlaces(const Board& board, Tile* tile) {
   FreePlaces free;
@@ -37,18 +40,10 @@ TEST(FreePlacesTest, AgreesWithFullTracesOnCrowdedBoards) {
   int compared = 0;
   for (std::uint64_t seed = 1; seed <= 30; ++seed) {
     SeededRandom rng(seed);
-    Board board;
-    auto start = Tile::fromPic(1 + below(rng, TILE_KINDS), 1);
-    start->position(0, 0);
-    board.add(start);
+    Board board = startedBoard(rng);
     for (int id = 2; id <= 70; ++id) {
-      auto tile = Tile::fromPic(1 + below(rng, TILE_KINDS), id);
-      const auto options = getPlaceOptions(board, *tile);
-      if (options.empty()) continue;
-      const MarkerPoint at = options[static_cast<std::size_t>(below(rng, static_cast<int>(options.size())))];
-      tile->rotate(at.rotation, false);
-      tile->position(at.x, at.y);
-      board.add(tile);
+      const TilePtr tile = layRandomTile(rng, board, id);
+      if (!tile) continue;
       const FreePlaces free = freePlacesOf(board, tile.get());
       ASSERT_EQ(free.sides, tracedFreePlaces(board, tile.get()).sides) << "seed " << seed << " tile " << id;
       ASSERT_EQ(free.quadrants, tracedFreePlaces(board, tile.get()).quadrants) << "seed " << seed << " tile " << id;

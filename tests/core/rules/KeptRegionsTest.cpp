@@ -13,24 +13,14 @@
 #include "core/rules/QuadCalc.h"
 #include "core/rules/RegionCalc.h"
 #include "core/util/Random.h"
+#include "tests/core/rules/RandomBoards.h"
 
 namespace tessaland {
 namespace {
 
-int below(SeededRandom& rng, int n) { return static_cast<int>(rng.next() * n); }
-
-// A tile of a random kind on a random place of the board, turned to fit; null
-// when the kind fits nowhere.
-TilePtr layRandomTile(SeededRandom& rng, Board& board, int id) {
-  auto tile = Tile::fromPic(1 + below(rng, TILE_KINDS), id);
-  const auto options = getPlaceOptions(board, *tile);
-  if (options.empty()) return nullptr;
-  const MarkerPoint at = options[static_cast<std::size_t>(below(rng, static_cast<int>(options.size())))];
-  tile->rotate(at.rotation, false);
-  tile->position(at.x, at.y);
-  board.add(tile);
-  return tile;
-}
+using test::below;
+using test::layRandomTile;
+using test::startedBoard;
 
 // The region of one pair, traced alone, against the board's numbers for
 // every pair of the board; and whether it is finished.
@@ -95,10 +85,7 @@ void expectBoardAsTraced(const Board& board, const std::string& where) {
 TEST(KeptRegionsTest, EveryAnswerIsWhatTheTracesFind) {
   for (std::uint64_t seed = 1; seed <= 24; ++seed) {
     SeededRandom rng(seed);
-    Board board;
-    auto start = Tile::fromPic(1 + below(rng, TILE_KINDS), 1);
-    start->position(0, 0);
-    board.add(start);
+    Board board = startedBoard(rng);
     for (int id = 2; id <= 80; ++id) {
       const std::string where = "seed " + std::to_string(seed) + " tile " + std::to_string(id);
       if (!layRandomTile(rng, board, id)) continue;
@@ -121,10 +108,7 @@ TEST(KeptRegionsTest, EveryAnswerIsWhatTheTracesFind) {
 TEST(KeptRegionsTest, TakingTilesBackRestoresEveryAnswer) {
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
     SeededRandom rng(seed);
-    Board board;
-    auto start = Tile::fromPic(1 + below(rng, TILE_KINDS), 1);
-    start->position(0, 0);
-    board.add(start);
+    Board board = startedBoard(rng);
     int id = 2;
     for (int step = 0; step < 70; ++step) {
       const int trials = below(rng, 4);

@@ -11,9 +11,14 @@
 #include "core/rules/Placement.h"
 #include "core/util/Random.h"
 #include "tests/core/rules/BoardFixture.h"
+#include "tests/core/rules/RandomBoards.h"
 
 namespace tessaland {
 namespace {
+
+using test::below;
+using test::layRandomTile;
+using test::startedBoard;
 
 using fixture::drawnTile;
 using fixture::farmer;
@@ -138,26 +143,16 @@ bool valid(const std::optional<FreePlaces>& free, int side, int quadrant) {
          (quadrant > -1 && free->quadrants[static_cast<std::size_t>(quadrant)]);
 }
 
-int below(SeededRandom& rng, int n) { return static_cast<int>(rng.next() * n); }
-
 // Random boards with random pieces on them; every kind, already turned or
 // not, asked about every side and quadrant in every turn on every open
 // cell, where it may not even fit, and on a cell that touches nothing.
 TEST(CanPlaceMeepleTest, AnswersAsLayingTheTileOnACopyWould) {
   for (std::uint64_t seed = 1; seed <= 6; ++seed) {
     SeededRandom rng(seed);
-    Board board;
-    auto start = Tile::fromPic(1 + below(rng, TILE_KINDS), 1);
-    start->position(0, 0);
-    board.add(start);
+    Board board = startedBoard(rng);
     for (int id = 2; id <= 50; ++id) {
-      auto tile = Tile::fromPic(1 + below(rng, TILE_KINDS), id);
-      const auto options = getPlaceOptions(board, *tile);
-      if (options.empty()) continue;
-      const MarkerPoint at = options[static_cast<std::size_t>(below(rng, static_cast<int>(options.size())))];
-      tile->rotate(at.rotation, false);
-      tile->position(at.x, at.y);
-      board.add(tile);
+      const TilePtr tile = layRandomTile(rng, board, id);
+      if (!tile) continue;
       if (below(rng, 3) == 0) {
         tile->setModelMeeple(below(rng, 5), -1, 9 + below(rng, 2));
       } else if (below(rng, 3) == 0) {
