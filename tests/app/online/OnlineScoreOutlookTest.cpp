@@ -121,10 +121,7 @@ TEST_F(OnlineScoreOutlookTest, EveryPreviewIsWhatTheServerAwardsAndThePointsByKi
   const auto playing = [&] {
     if (table->state().gameOver) return true;
     if (rig->visible(Alert::NAME)) rig->tap(Alert::OK_BUTTON);
-    const bool ready = table->isMyTurn() && !table->camera()->centring() && table->currentTile() &&
-                       !table->currentTile()->tile->positioned() && !table->placeMarkers().empty() &&
-                       !table->selectingMeeple();
-    if (!ready) return false;
+    if (!readyForOwnMove(*table)) return false;
     const PlaceRequest move = bestMove(*table);
     table->putTileOnPlace(MarkerPoint{move.x, move.y, move.rotation}, false);
     rig->advance(50);

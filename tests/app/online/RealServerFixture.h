@@ -22,7 +22,10 @@
 #include "app/online/NewTableView.h"
 #include "app/online/WaitingOpenView.h"
 #include "app/shell/ScreenRegistry.h"
+#include "app/table/BoardCamera.h"
 #include "app/table/CommandHandler.h"
+#include "app/table/DrawnTile.h"
+#include "app/table/MarkerImage.h"
 #include "app/table/GameTableView.h"
 #include "core/util/Scheduler.h"
 #include "tests/app/shell/ScreensTestSupport.h"
@@ -164,6 +167,13 @@ class RealServerFixture : public ScreensTest {
     }
     return done();
   }
+  // The own turn has begun: the camera is still, the dealt tile is in hand
+  // with its place markers, and no piece is being chosen.
+  static bool readyForOwnMove(GameTableView& table) {
+    return table.isMyTurn() && !table.camera()->centring() && table.currentTile() &&
+           !table.currentTile()->tile->positioned() && !table.placeMarkers().empty() && !table.selectingMeeple();
+  }
+
   static inline std::unique_ptr<TempFolder> folder;
   static inline std::filesystem::path data;
   static inline std::unique_ptr<ServerChild> server;

@@ -195,10 +195,7 @@ TEST_F(RealServerTest, AWholeFortyTileGameIsPlayedToItsRanking) {
   const auto playing = [&] {
     if (table->state().gameOver) return true;
     if (rig->visible(Alert::NAME)) rig->tap(Alert::OK_BUTTON);
-    const bool ready = table->isMyTurn() && !table->camera()->centring() && table->currentTile() &&
-                       !table->currentTile()->tile->positioned() && !table->placeMarkers().empty() &&
-                       !table->selectingMeeple();
-    if (!ready) return false;
+    if (!readyForOwnMove(*table)) return false;
     for (const auto& m : table->placeMarkers()) {
       if (rig->app().stage().hitTest(m->screenBounds().centre()).get() != m.get()) continue;
       rig->tap(*m);
