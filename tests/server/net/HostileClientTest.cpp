@@ -119,9 +119,9 @@ TEST(HostileClients, AClientThatNeverReadsIsClosedWhenItsQueueIsFull) {
   const int count = 600;
   for (int i = 0; i < count; ++i) {
     ASSERT_TRUE(operatorsMessage(server.data() / "admin.sock", text));
-    if (i % 50 == 0) {
-      reader->pump(0);
-    }
+    // A client that reads, as an app does: it takes what has come after
+    // every message, so only the one that never reads fills its queue.
+    reader->pump(0);
   }
   // The reader keeps up; on a loaded machine its last messages may take a
   // while to arrive, so wait for them rather than for a fixed time.
