@@ -58,7 +58,17 @@ void TurnWriter::write(TurnRecord turn, Done done) {
     turns_.push_back(std::move(turn));
     dones_.push_back(std::move(done));
   }
-  wake_.notify_one();
+  // The writer is woken once the loop has handled what it has in hand, so
+  // the turns of one pass (often several rooms' at once) share a commit.
+  // Woken at each turn, it would preempt the loop and commit the turns one
+  // by one, with a sync and two thread switches for each.
+  if (!wakePosted_) {
+    wakePosted_ = true;
+    post_([this] {
+      wakePosted_ = false;
+      wake_.notify_one();
+    });
+  }
 }
 
 void TurnWriter::work() {

@@ -16,7 +16,9 @@ namespace tessaland::server {
 // under way go together into the next: one transaction and one sync for
 // all of them, however many rooms they come from. Each turn's `done` runs
 // through `post` (on the loop) once the commit that holds it has ended,
-// with an empty text or the reason it failed.
+// with an empty text or the reason it failed. `write` is called on the
+// loop, and the writer starts once the loop has run what `post` queued
+// before.
 class TurnWriter {
 public:
   using Done = std::function<void(const std::string &failure)>;
@@ -40,6 +42,9 @@ private:
   std::vector<TurnRecord> turns_;
   std::vector<Done> dones_;
   bool stopping_ = false;
+  // Touched on the loop only: a wake of the writer is posted behind the
+  // loop's work in hand.
+  bool wakePosted_ = false;
   std::thread thread_;
 };
 
