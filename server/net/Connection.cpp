@@ -12,8 +12,10 @@
 
 namespace tessaland::server {
 
-Frame frameOf(const std::string &name, const nlohmann::json &message) {
-  nlohmann::json envelope = {{msg::NAME, name}, {msg::MESSAGE, message}};
+Frame frameOf(const std::string &name, nlohmann::json message) {
+  nlohmann::json envelope = nlohmann::json::object();
+  envelope[msg::NAME] = name;
+  envelope[msg::MESSAGE] = std::move(message);
   // Texts from players may hold invalid UTF-8; they go out replaced rather
   // than failing the whole message.
   return std::make_shared<const std::string>(

@@ -16,7 +16,7 @@ using ConnectionId = std::uint64_t;
 // One message as it goes on the wire (NUL included), made once and shared
 // by every connection it is sent to.
 using Frame = std::shared_ptr<const std::string>;
-Frame frameOf(const std::string &name, const nlohmann::json &message);
+Frame frameOf(const std::string &name, nlohmann::json message);
 
 // Which message budget a connection spends.
 enum class BudgetKind { Lobby, Table };

@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t MAX_CHAT_CHARS = 200;
 // The whole game record is stored every this many turns (and at the end);
 // the turns between keep only their moves, played again on resume.
-constexpr int FULL_RECORD_TURNS = 10;
+constexpr int FULL_RECORD_TURNS = 30;
 
 std::uint64_t freshSeed() {
   std::random_device device;
@@ -170,7 +170,7 @@ std::string Room::replay(const StoredRoom &stored) {
     }
     delivery_.forgetCall();
     session_->handleCommand(playerId, cmd::PLACE_TILE_REQUEST, request);
-    if (!delivery_.announced && !delivery_.gameOver) {
+    if (!delivery_.announcedDelayMs && !delivery_.gameOver) {
       failed = "turn " + std::to_string(move.turn) + " was refused when played again";
       break;
     }
@@ -252,7 +252,7 @@ void Room::startGame() {
   start.seats = seatRecords();
   start.move.atMs = context_.wallClock.nowMs();
   start.starts = true;
-  commit(std::move(start), delivery_.gameOver, delivery_.announced);
+  commit(std::move(start), delivery_.gameOver, delivery_.announcedDelayMs);
 }
 
 json Room::gameRecord() const {
@@ -291,16 +291,16 @@ template <class Call> void Room::run(const char *playedBy, Call call) {
   delivery_.forgetCall();
   call();
   bool ended = delivery_.gameOver;
-  std::optional<json> announced = delivery_.announced;
+  std::optional<int64_t> announced = delivery_.announcedDelayMs;
   delivery_.playingFor.reset();
   if (ended || announced) {
-    store(playedBy, ended, std::move(announced), session_->currentTile.get() != bagFront);
+    store(playedBy, ended, announced, session_->currentTile.get() != bagFront);
   } else {
     send();
   }
 }
 
-void Room::store(const char *playedBy, bool ended, std::optional<json> announced, bool drewAtRandom) {
+void Room::store(const char *playedBy, bool ended, std::optional<int64_t> announced, bool drewAtRandom) {
   ++turns_;
   TurnRecord turn;
   turn.roomId = id_;
@@ -318,25 +318,25 @@ void Room::store(const char *playedBy, bool ended, std::optional<json> announced
   turn.finished = ended;
   RoomMoveRecord &move = turn.move;
   move.turn = turns_;
-  move.playerId = delivery_.placed ? delivery_.placed->value(fld::PLAYER_ID, 0) : 0;
-  move.move = delivery_.placed ? delivery_.placed->dump() : "{}";
+  move.playerId = delivery_.placed ? delivery_.placed->playerId : 0;
+  move.move = delivery_.placed ? std::move(delivery_.placed->text) : "{}";
   move.playedBy = playedBy;
   move.atMs = context_.wallClock.nowMs();
-  commit(std::move(turn), ended, std::move(announced));
+  commit(std::move(turn), ended, announced);
 }
 
-void Room::commit(TurnRecord turn, bool ended, std::optional<json> announced) {
+void Room::commit(TurnRecord turn, bool ended, std::optional<int64_t> announced) {
   committing_ = true;
   cancelTimer();
   std::weak_ptr<char> alive = alive_;
-  context_.turns.write(std::move(turn), [this, alive, ended, announced = std::move(announced)](const std::string &failure) {
+  context_.turns.write(std::move(turn), [this, alive, ended, announced](const std::string &failure) {
     if (!alive.expired()) {
       committed(failure, ended, announced);
     }
   });
 }
 
-void Room::committed(const std::string &failure, bool ended, const std::optional<json> &announced) {
+void Room::committed(const std::string &failure, bool ended, std::optional<int64_t> announced) {
   committing_ = false;
   if (!failure.empty()) {
     context_.log.event("error", {{"what", "store turn"}, {"room", std::to_string(id_)}, {"why", failure}});
@@ -347,7 +347,7 @@ void Room::committed(const std::string &failure, bool ended, const std::optional
     context_.log.event("game end", {{"room", std::to_string(id_)}, {"turns", std::to_string(turns_)}});
     context_.owner.roomEnded(id_);
   } else if (announced) {
-    beginTurn(announced->value(fld::TIMEOUT, 0));
+    beginTurn(*announced);
   }
 }
 

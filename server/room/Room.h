@@ -86,14 +86,14 @@ private:
   template <class Call> void run(const char *playedBy, Call call);
   // Hands the finished turn to the writer; what the call said goes out, and
   // the next turn begins, once the turn is committed.
-  void store(const char *playedBy, bool ended, std::optional<nlohmann::json> announced, bool drewAtRandom);
+  void store(const char *playedBy, bool ended, std::optional<int64_t> announced, bool drewAtRandom);
   // Hands a record to the writer; nothing is sent and no turn is played
   // until it is committed.
-  void commit(TurnRecord turn, bool ended, std::optional<nlohmann::json> announced);
+  void commit(TurnRecord turn, bool ended, std::optional<int64_t> announced);
   // Plays the stored moves after the stored record again; why it could
   // not, or empty.
   std::string replay(const StoredRoom &stored);
-  void committed(const std::string &failure, bool ended, const std::optional<nlohmann::json> &announced);
+  void committed(const std::string &failure, bool ended, std::optional<int64_t> announced);
   nlohmann::json gameRecord() const;
   std::vector<RoomSeatRecord> seatRecords() const;
   void beginTurn(int64_t timeoutMs);

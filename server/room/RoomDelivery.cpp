@@ -10,7 +10,7 @@ namespace tessaland::server {
 using nlohmann::json;
 
 void RoomDelivery::forgetCall() {
-  announced.reset();
+  announcedDelayMs.reset();
   placed.reset();
   gameOver = false;
 }
@@ -48,9 +48,9 @@ json RoomDelivery::shaped(const std::string &name, const json &data) const {
 
 void RoomDelivery::notice(const std::string &name, const json &data) {
   if (name == cmd::CURRENT_PLAYER_TURN) {
-    announced = data;
+    announcedDelayMs = data.value(fld::TIMEOUT, int64_t(0));
   } else if (name == cmd::PLACE_UPDATE) {
-    placed = data;
+    placed = Placed{data.value(fld::PLAYER_ID, 0), data.dump()};
   } else if (name == cmd::GAME_OVER) {
     gameOver = true;
   }
@@ -118,7 +118,10 @@ void RoomDelivery::flush(Peers &peers) {
   std::vector<Held> out;
   out.swap(held_);
   for (Held &held : out) {
-    Frame frame = frameOf(msg::GAME, json{{msg::NAME, held.name}, {msg::MESSAGE, std::move(held.data)}});
+    json command = json::object();
+    command[msg::NAME] = std::move(held.name);
+    command[msg::MESSAGE] = std::move(held.data);
+    Frame frame = frameOf(msg::GAME, std::move(command));
     for (ConnectionId connection : held.connections) {
       peers.send(connection, frame);
     }

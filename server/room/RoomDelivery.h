@@ -27,10 +27,15 @@ public:
   // no answer to a request it did not send.
   std::optional<int> playingFor;
 
-  // What the last session call said: a turn announced (its data), a tile
-  // placed ("place_update" data), the game over.
-  std::optional<nlohmann::json> announced;
-  std::optional<nlohmann::json> placed;
+  // What the last session call said: a turn announced (with its delay in
+  // ms), a tile placed (by whom, and its "place_update" data as text), the
+  // game over.
+  std::optional<int64_t> announcedDelayMs;
+  struct Placed {
+    int playerId = 0;
+    std::string text;
+  };
+  std::optional<Placed> placed;
   bool gameOver = false;
   void forgetCall();
 
