@@ -319,7 +319,7 @@ void Room::store(const char *playedBy, bool ended, std::optional<int64_t> announ
   RoomMoveRecord &move = turn.move;
   move.turn = turns_;
   move.playerId = delivery_.placed ? delivery_.placed->playerId : 0;
-  move.move = delivery_.placed ? std::move(delivery_.placed->text) : "{}";
+  move.move = delivery_.placed ? delivery_.placed->text : "{}";
   move.playedBy = playedBy;
   move.atMs = context_.wallClock.nowMs();
   commit(std::move(turn), ended, announced);
